@@ -1,0 +1,56 @@
+// The sorting core's whole contract: sort a population matrix into Pareto
+// fronts and hand the front table back to the caller, who releases it.
+#ifndef CALVORIN_CORE_H
+#define CALVORIN_CORE_H
+
+#include "libc.h"
+
+// The Windows deliverable counts in 32 bits and wraps; every other build
+// counts in 64 bits.
+#ifdef CALVORIN_COUNT32
+typedef uint32_t ComparisonCount;
+#else
+typedef uint64_t ComparisonCount;
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The population being sorted: N rows (solutions) by M columns (objectives),
+// column-major, every objective minimised. Process-wide, so one sort at a time.
+extern int32_t N;
+extern int32_t M;
+extern const double *f;
+
+typedef struct FrontTable {
+    int32_t **fronts;    // fronts[k]: front k's row numbers (1-based), in placement order
+    int32_t *frontSize;  // frontSize[k]: members of front k
+    int32_t frontCount;
+    ComparisonCount comparisonCount;
+} FrontTable;
+
+typedef enum ProbeMethod {
+    PROBE_FAST,      // indexed probe; same outcome and count as the reference
+    PROBE_REFERENCE  // the straightforward member-by-member probe
+} ProbeMethod;
+
+// Sorts rows x columns values (column-major). On success fills *table and
+// *order, all of it owned by the caller from then on (releaseSortResult, or
+// releaseMemory on each array). On allocation failure returns false having
+// released everything it allocated; *table and *order are then zeroed.
+// Requires rows >= 1 and columns >= 1.
+bool sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table, int32_t **order);
+bool sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns, FrontTable *table,
+                    int32_t **order);
+
+// Frees one array handed out by sortFronts.
+void releaseMemory(void *block);
+// Frees every member list, then order, frontSize and fronts.
+void releaseSortResult(FrontTable *table, int32_t *order);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

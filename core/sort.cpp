@@ -1,0 +1,60 @@
+#include "index.h"
+#include "internal.h"
+
+// Tries the fronts in order; the first one that does not dominate c takes it.
+extern "C" bool placeSequential(SortState *state, int32_t c) {
+    int32_t last = state->table.frontCount - 1;
+    for (int32_t k = 0; k < last; ++k) {
+        if (!probeFront(state, k, c)) return appendToFront(state, k, c);
+    }
+    if (!probeFront(state, last, c)) return appendToFront(state, last, c);
+    return openFront(state, c);
+}
+
+extern "C" void releaseSortResult(FrontTable *table, int32_t *order) {
+    if (table->fronts != nullptr) {
+        for (int32_t k = 0; k < table->frontCount; ++k) releaseMemory(table->fronts[k]);
+    }
+    releaseMemory(order);
+    releaseMemory(table->frontSize);
+    releaseMemory(table->fronts);
+    table->fronts = nullptr;
+    table->frontSize = nullptr;
+    table->frontCount = 0;
+    table->comparisonCount = 0;
+}
+
+static bool abandon(SortState *state, int32_t *order, FrontTable *table, int32_t **orderOut) {
+    releaseIndex(state);
+    releaseSortResult(&state->table, order);
+    *table = state->table;
+    *orderOut = nullptr;
+    return false;
+}
+
+extern "C" bool sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
+                               FrontTable *table, int32_t **orderOut) {
+    f = values;
+    N = rows;
+    M = columns;
+    SortState state = {};
+    state.method = method;
+    int32_t *order = presort();
+    if (order == nullptr) return abandon(&state, order, table, orderOut);
+    if (!createFrontTable(&state)) return abandon(&state, order, table, orderOut);
+    if (method == PROBE_FAST && !prepareIndex(&state)) return abandon(&state, order, table, orderOut);
+    if (!openFront(&state, order[0])) return abandon(&state, order, table, orderOut);
+    bool (*place)(SortState *, int32_t) = M > 3 ? placeSequential : placeBinary;
+    for (int32_t i = 1; i < N; ++i) {
+        if (!place(&state, order[i])) return abandon(&state, order, table, orderOut);
+    }
+    releaseIndex(&state);
+    *table = state.table;
+    *orderOut = order;
+    return true;
+}
+
+extern "C" bool sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table,
+                           int32_t **order) {
+    return sortFrontsWith(PROBE_FAST, values, rows, columns, table, order);
+}
