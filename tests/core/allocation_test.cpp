@@ -1,0 +1,57 @@
+// Every allocation of a sort may fail: the sort must then report it and
+// leave nothing allocated.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "failing_memory.h"
+#include "population.h"
+
+namespace {
+
+struct Case {
+    const char *name;
+    Population population;
+    ProbeMethod method;
+};
+
+Population randomPopulation(int32_t rows, int32_t columns, uint32_t seed) {
+    std::mt19937 random(seed);
+    Population p = blankPopulation(rows, columns);
+    for (double &v : p.values) v = static_cast<double>(random() % 5);
+    return p;
+}
+
+TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
+    const Case cases[] = {
+        {"binary search, fast", randomPopulation(40, 3, 1), PROBE_FAST},
+        {"binary search, two objectives", randomPopulation(40, 2, 2), PROBE_FAST},
+        {"sequential search, fast", randomPopulation(40, 5, 3), PROBE_FAST},
+        {"sequential search, reference", randomPopulation(40, 4, 4), PROBE_REFERENCE},
+        {"chain", Population{{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}}, PROBE_FAST},
+        {"single row", Population{{1, 2, 3}}, PROBE_FAST},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        failAllocationAfter(-1);
+        Sorted expected = sortPopulation(c.population, c.method);
+        const int64_t total = allocationsMade();
+        ASSERT_GT(total, 0);
+        ASSERT_EQ(liveBlocks(), 0);
+        for (int64_t k = 0; k < total; ++k) {
+            failAllocationAfter(k);
+            FrontTable table;
+            int32_t *order = reinterpret_cast<int32_t *>(1);
+            bool sorted = sortFrontsWith(c.method, c.population.values.data(), c.population.rows,
+                                         c.population.columns, &table, &order);
+            EXPECT_FALSE(sorted) << "allocation " << k;
+            EXPECT_EQ(order, nullptr);
+            EXPECT_EQ(table.fronts, nullptr);
+            EXPECT_EQ(liveBlocks(), 0) << "allocation " << k;
+        }
+        failAllocationAfter(-1);
+        EXPECT_EQ(sortPopulation(c.population, c.method).fronts, expected.fronts);
+    }
+}
+
+}  // namespace
