@@ -1,19 +1,392 @@
 #include "index.h"
 
-bool prepareIndex(SortState *state) {
-    state->rows = nullptr;
-    state->index = nullptr;
+// Without NaN, the presort puts every member of a front before the candidate,
+// so no member is worse in the first objective. The reference probe visits
+// members newest first, counts each until it meets one that is not worse in any
+// objective, and stops there: that member ends the probe uncounted when it is
+// identical to the candidate and dominates it otherwise. So the probe is fully
+// decided by j, the position of the newest member not worse than the candidate
+// in objectives 1 ... M - 1:
+//   none:        not dominated, frontSize counted;
+//   identical:   not dominated, frontSize - 1 - j counted;
+//   otherwise:   dominated, frontSize - j counted.
+// With one or two objectives, and no NaN, only the newest member matters.
+//
+// For three or more objectives each front keeps its members (objectives
+// 1 ... M - 1 only) in a forest of static k-d trees over consecutive runs of
+// positions, sizes kBlock * 2^t in binary-counter fashion, plus a tail of the
+// newest members not yet in a tree. Newer trees hold higher positions, so the
+// first tree (newest first) that holds any member not worse than the
+// candidate holds j. Each node keeps the bounding box of its members and their
+// highest position, which prunes whole subtrees.
+
+namespace {
+
+const int32_t kLeaf = 8;    // members per leaf
+const int32_t kBlock = 32;  // members per smallest tree; a multiple of kLeaf
+const int32_t kMaxDepth = 64;
+
+struct Tree {
+    int32_t size;      // kBlock * 2^t members
+    int32_t *position; // member positions, in k-d order
+    double *point;     // size x D coordinates, in k-d order
+    double *box;       // per node: D minima, then D maxima
+    int32_t *highest;  // per node: highest position below it
+};
+
+struct FrontForest {
+    int32_t tailCount;
+    int32_t tailCapacity;
+    int32_t *tailPosition;
+    double *tailPoint;
+    int32_t treeCount;
+    int32_t treeCapacity;
+    Tree *trees;  // oldest (largest) first
+};
+
+}  // namespace
+
+struct FastProbe {
+    int32_t dimensions;   // D = M - 1 objectives searched; 0 with one or two objectives
+    int32_t capacity;     // front slots allocated below
+    double *newest;       // one or two objectives: front k's newest member, M values at k * M
+    FrontForest *forests; // three or more objectives
+    double *candidate;    // the row being placed, objectives 1 ... M - 1
+    int32_t loadedRow;
+};
+
+namespace {
+
+inline bool notWorse(const double *p, const double *c, int32_t d) {
+    for (int32_t m = 0; m < d; ++m)
+        if (p[m] > c[m]) return false;
     return true;
 }
 
-bool openFrontIndex(SortState *, int32_t, int32_t) { return true; }
+inline void copyPoint(double *to, const double *from, int32_t d) {
+    for (int32_t m = 0; m < d; ++m) to[m] = from[m];
+}
 
-bool appendToFrontIndex(SortState *, int32_t, int32_t) { return true; }
+inline void swapMembers(int32_t *position, double *point, int32_t a, int32_t b, int32_t d) {
+    int32_t t = position[a];
+    position[a] = position[b];
+    position[b] = t;
+    double *pa = point + (size_t)a * d;
+    double *pb = point + (size_t)b * d;
+    for (int32_t m = 0; m < d; ++m) {
+        double v = pa[m];
+        pa[m] = pb[m];
+        pb[m] = v;
+    }
+}
 
-bool indexedProbe(SortState *, int32_t, int32_t) { return false; }
+// Rearranges members [lo, hi) so that those before mid have coordinate axis no
+// greater than those from mid on. Only balance depends on it: queries use the
+// nodes' boxes, never the split.
+void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis,
+                  int32_t d) {
+    while (hi - lo > 1) {
+        int32_t a = lo, b = lo + (hi - lo) / 2, c = hi - 1;
+        double va = point[(size_t)a * d + axis], vb = point[(size_t)b * d + axis], vc = point[(size_t)c * d + axis];
+        double pivot = va < vb ? (vb < vc ? vb : (va < vc ? vc : va)) : (va < vc ? va : (vb < vc ? vc : vb));
+        // Three-way partition: [lo, lt) < pivot, [lt, gt) == pivot, [gt, hi) > pivot.
+        int32_t lt = lo, i = lo, gt = hi;
+        while (i < gt) {
+            double v = point[(size_t)i * d + axis];
+            if (v < pivot) {
+                swapMembers(position, point, lt++, i++, d);
+            } else if (v > pivot) {
+                swapMembers(position, point, i, --gt, d);
+            } else {
+                ++i;
+            }
+        }
+        if (mid < lt) {
+            hi = lt;
+        } else if (mid >= gt) {
+            lo = gt;
+        } else {
+            return;
+        }
+    }
+}
+
+// Builds node (covering members [lo, hi)) and everything below it.
+void buildNode(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
+    double *lower = tree->box + (size_t)node * 2 * d;
+    double *upper = lower + d;
+    copyPoint(lower, tree->point + (size_t)lo * d, d);
+    copyPoint(upper, tree->point + (size_t)lo * d, d);
+    int32_t highest = tree->position[lo];
+    for (int32_t i = lo + 1; i < hi; ++i) {
+        const double *p = tree->point + (size_t)i * d;
+        for (int32_t m = 0; m < d; ++m) {
+            if (p[m] < lower[m]) lower[m] = p[m];
+            if (p[m] > upper[m]) upper[m] = p[m];
+        }
+        if (tree->position[i] > highest) highest = tree->position[i];
+    }
+    tree->highest[node] = highest;
+    if (hi - lo <= kLeaf) return;
+    int32_t axis = 0;
+    for (int32_t m = 1; m < d; ++m)
+        if (upper[m] - lower[m] > upper[axis] - lower[axis]) axis = m;
+    int32_t mid = lo + (hi - lo) / 2;
+    selectMedian(tree->position, tree->point, lo, hi, mid, axis, d);
+    buildNode(tree, 2 * node + 1, lo, mid, d);
+    buildNode(tree, 2 * node + 2, mid, hi, d);
+}
+
+void releaseTree(Tree *tree) {
+    releaseMemory(tree->position);
+    releaseMemory(tree->point);
+    releaseMemory(tree->box);
+    releaseMemory(tree->highest);
+}
+
+// A tree over the given members, which it takes over in order to rearrange.
+bool buildTree(Tree *tree, int32_t *position, double *point, int32_t size, int32_t d) {
+    int32_t nodes = 2 * (size / kLeaf) - 1;
+    tree->size = size;
+    tree->position = position;
+    tree->point = point;
+    tree->box = static_cast<double *>(allocateMemory((size_t)nodes * 2 * d * sizeof(double)));
+    tree->highest = static_cast<int32_t *>(allocateMemory((size_t)nodes * sizeof(int32_t)));
+    if (tree->box == nullptr || tree->highest == nullptr) {
+        releaseMemory(tree->box);
+        releaseMemory(tree->highest);
+        return false;
+    }
+    buildNode(tree, 0, 0, size, d);
+    return true;
+}
+
+// Highest position in the tree of a member not worse than c, or -1.
+int32_t searchTree(const Tree *tree, const double *c, int32_t d) {
+    const int32_t leaves = tree->size / kLeaf;
+    int32_t stack[kMaxDepth * 2];
+    int32_t top = 0;
+    int32_t best = -1;
+    stack[top++] = 0;
+    while (top > 0) {
+        int32_t node = stack[--top];
+        if (tree->highest[node] <= best) continue;
+        const double *lower = tree->box + (size_t)node * 2 * d;
+        if (!notWorse(lower, c, d)) continue;
+        if (notWorse(lower + d, c, d)) {
+            best = tree->highest[node];
+            continue;
+        }
+        if (node >= leaves - 1) {
+            int32_t first = (node - (leaves - 1)) * kLeaf;
+            for (int32_t i = first; i < first + kLeaf; ++i) {
+                if (tree->position[i] > best && notWorse(tree->point + (size_t)i * d, c, d)) best = tree->position[i];
+            }
+            continue;
+        }
+        int32_t left = 2 * node + 1, right = left + 1;
+        if (tree->highest[left] > tree->highest[right]) {
+            stack[top++] = right;
+            stack[top++] = left;
+        } else {
+            stack[top++] = left;
+            stack[top++] = right;
+        }
+    }
+    return best;
+}
+
+int32_t searchForest(const FrontForest *forest, const double *c, int32_t d) {
+    for (int32_t i = forest->tailCount - 1; i >= 0; --i) {
+        if (notWorse(forest->tailPoint + (size_t)i * d, c, d)) return forest->tailPosition[i];
+    }
+    for (int32_t t = forest->treeCount - 1; t >= 0; --t) {
+        int32_t j = searchTree(&forest->trees[t], c, d);
+        if (j >= 0) return j;
+    }
+    return -1;
+}
+
+// Turns a full tail into a tree, then merges the newest trees while two of
+// them have the same size.
+bool flushTail(FastProbe *fast, FrontForest *forest) {
+    const int32_t d = fast->dimensions;
+    if (forest->treeCount == forest->treeCapacity) {
+        int32_t capacity = forest->treeCapacity == 0 ? 4 : 2 * forest->treeCapacity;
+        Tree *trees = static_cast<Tree *>(resizeMemory(forest->trees, (size_t)capacity * sizeof(Tree)));
+        if (trees == nullptr) return false;
+        forest->trees = trees;
+        forest->treeCapacity = capacity;
+    }
+    int32_t size = kBlock;
+    int32_t merged = 0;  // trees folded into the new one
+    for (int32_t t = forest->treeCount - 1; t >= 0 && forest->trees[t].size == size; --t) {
+        size *= 2;
+        ++merged;
+    }
+    int32_t *position = static_cast<int32_t *>(allocateMemory((size_t)size * sizeof(int32_t)));
+    double *point = static_cast<double *>(allocateMemory((size_t)size * d * sizeof(double)));
+    if (position == nullptr || point == nullptr) {
+        releaseMemory(position);
+        releaseMemory(point);
+        return false;
+    }
+    int32_t filled = 0;
+    for (int32_t t = forest->treeCount - merged; t < forest->treeCount; ++t) {
+        const Tree *old = &forest->trees[t];
+        for (int32_t i = 0; i < old->size; ++i) position[filled + i] = old->position[i];
+        for (size_t i = 0; i < (size_t)old->size * d; ++i) point[(size_t)filled * d + i] = old->point[i];
+        filled += old->size;
+    }
+    for (int32_t i = 0; i < kBlock; ++i) position[filled + i] = forest->tailPosition[i];
+    for (size_t i = 0; i < (size_t)kBlock * d; ++i) point[(size_t)filled * d + i] = forest->tailPoint[i];
+    Tree tree;
+    if (!buildTree(&tree, position, point, size, d)) {
+        releaseMemory(position);
+        releaseMemory(point);
+        return false;
+    }
+    for (int32_t t = forest->treeCount - merged; t < forest->treeCount; ++t) releaseTree(&forest->trees[t]);
+    forest->treeCount -= merged;
+    forest->trees[forest->treeCount++] = tree;
+    forest->tailCount = 0;
+    return true;
+}
+
+bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, int32_t row) {
+    const int32_t d = fast->dimensions;
+    if (forest->tailCount == forest->tailCapacity) {
+        int32_t capacity = forest->tailCapacity == 0 ? 1 : 2 * forest->tailCapacity;
+        int32_t *positions =
+            static_cast<int32_t *>(resizeMemory(forest->tailPosition, (size_t)capacity * sizeof(int32_t)));
+        if (positions == nullptr) return false;
+        forest->tailPosition = positions;
+        double *points =
+            static_cast<double *>(resizeMemory(forest->tailPoint, (size_t)capacity * d * sizeof(double)));
+        if (points == nullptr) return false;
+        forest->tailPoint = points;
+        forest->tailCapacity = capacity;
+    }
+    double *p = forest->tailPoint + (size_t)forest->tailCount * d;
+    for (int32_t m = 0; m < d; ++m) p[m] = objective(row, m + 1);
+    forest->tailPosition[forest->tailCount++] = position;
+    if (forest->tailCount == kBlock) return flushTail(fast, forest);
+    return true;
+}
+
+void releaseForest(FrontForest *forest) {
+    for (int32_t t = 0; t < forest->treeCount; ++t) releaseTree(&forest->trees[t]);
+    releaseMemory(forest->trees);
+    releaseMemory(forest->tailPosition);
+    releaseMemory(forest->tailPoint);
+}
+
+bool holdsNaN(void) {
+    const size_t count = (size_t)N * (size_t)M;
+    for (size_t i = 0; i < count; ++i)
+        if (f[i] != f[i]) return true;
+    return false;
+}
+
+// Room for front slot k in the per-front arrays, grown by doubling.
+bool reserveFront(FastProbe *fast, int32_t k) {
+    if (k < fast->capacity) return true;
+    int32_t capacity = fast->capacity < 16 ? 16 : fast->capacity;
+    while (capacity <= k) capacity = capacity > N / 2 ? N : 2 * capacity;
+    if (fast->dimensions == 0) {
+        double *newest = static_cast<double *>(resizeMemory(fast->newest, (size_t)capacity * M * sizeof(double)));
+        if (newest == nullptr) return false;
+        fast->newest = newest;
+    } else {
+        FrontForest *forests =
+            static_cast<FrontForest *>(resizeMemory(fast->forests, (size_t)capacity * sizeof(FrontForest)));
+        if (forests == nullptr) return false;
+        for (int32_t i = fast->capacity; i < capacity; ++i) forests[i] = FrontForest{};
+        fast->forests = forests;
+    }
+    fast->capacity = capacity;
+    return true;
+}
+
+void loadCandidate(FastProbe *fast, int32_t c) {
+    if (fast->loadedRow == c) return;
+    for (int32_t m = 0; m < fast->dimensions; ++m) fast->candidate[m] = objective(c, m + 1);
+    fast->loadedRow = c;
+}
+
+bool identicalRows(int32_t p, int32_t c) {
+    for (int32_t m = 0; m < M; ++m)
+        if (!(objective(p, m) == objective(c, m))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool prepareIndex(SortState *state) {
+    state->index = nullptr;
+    if (holdsNaN()) return true;
+    FastProbe *fast = static_cast<FastProbe *>(allocateZeroed(1, sizeof(FastProbe)));
+    if (fast == nullptr) return false;
+    fast->dimensions = M >= 3 ? M - 1 : 0;
+    fast->loadedRow = 0;
+    state->index = fast;
+    if (fast->dimensions > 0) {
+        fast->candidate = static_cast<double *>(allocateMemory((size_t)fast->dimensions * sizeof(double)));
+        if (fast->candidate == nullptr) return false;
+    }
+    return true;
+}
+
+static bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
+    FastProbe *fast = state->index;
+    if (!reserveFront(fast, k)) return false;
+    if (fast->dimensions == 0) {
+        for (int32_t m = 0; m < M; ++m) fast->newest[(size_t)k * M + m] = objective(c, m);
+        return true;
+    }
+    return addToForest(fast, &fast->forests[k], j, c);
+}
+
+bool openFrontIndex(SortState *state, int32_t k, int32_t c) { return recordMember(state, k, 0, c); }
+
+bool appendToFrontIndex(SortState *state, int32_t k, int32_t c) {
+    return recordMember(state, k, state->table.frontSize[k], c);
+}
+
+bool indexedProbe(SortState *state, int32_t k, int32_t c) {
+    FastProbe *fast = state->index;
+    FrontTable *table = &state->table;
+    const int32_t size = table->frontSize[k];
+    if (fast->dimensions == 0) {
+        const double *p = fast->newest + (size_t)k * M;
+        bool identical = p[0] == objective(c, 0) && (M == 1 || p[1] == objective(c, 1));
+        if (identical) return false;
+        table->comparisonCount += 1;
+        return M == 1 || p[1] <= objective(c, 1);
+    }
+    loadCandidate(fast, c);
+    int32_t j = searchForest(&fast->forests[k], fast->candidate, fast->dimensions);
+    if (j < 0) {
+        table->comparisonCount += (ComparisonCount)size;
+        return false;
+    }
+    if (identicalRows(table->fronts[k][j], c)) {
+        table->comparisonCount += (ComparisonCount)(size - 1 - j);
+        return false;
+    }
+    table->comparisonCount += (ComparisonCount)(size - j);
+    return true;
+}
 
 void releaseIndex(SortState *state) {
-    releaseMemory(const_cast<double *>(state->rows));
-    state->rows = nullptr;
+    FastProbe *fast = state->index;
+    if (fast == nullptr) return;
+    if (fast->forests != nullptr) {
+        for (int32_t k = 0; k < fast->capacity; ++k) releaseForest(&fast->forests[k]);
+    }
+    releaseMemory(fast->forests);
+    releaseMemory(fast->newest);
+    releaseMemory(fast->candidate);
+    releaseMemory(fast);
     state->index = nullptr;
 }

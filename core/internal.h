@@ -5,15 +5,13 @@
 #include "calvorin.h"
 #include "memory.h"
 
-struct FrontIndex;
+struct FastProbe;
 
 // One sort in progress: the front table plus what the fast probe keeps.
 struct SortState {
     FrontTable table;
     ProbeMethod method;
-    const double *rows;        // row-major copy, row r at rows[(r - 1) * M]; fast path only
-    struct FrontIndex *index;  // one per front slot; fast path only
-    bool failed;               // an allocation failed; the sort is abandoned
+    struct FastProbe *index;  // null when probes scan members one by one
 };
 
 // Objective m (0-based) of row r (1-based), read from the column-major matrix.

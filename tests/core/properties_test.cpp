@@ -1,1 +1,196 @@
+// Properties that must hold for every population: the fronts match the
+// definition of Pareto fronts, both front searches agree, and the fast probe
+// gives exactly what the member-by-member probe gives.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "index.h"
+#include "internal.h"
+#include "population.h"
+
+namespace {
+
+enum Strategy { SEQUENTIAL, BINARY };
+
+// Runs one strategy whatever M is, through the core's own operations.
+Sorted sortWith(const Population &p, Strategy strategy, ProbeMethod method) {
+    f = p.values.data();
+    N = p.rows;
+    M = p.columns;
+    SortState state = {};
+    state.method = method;
+    int32_t *order = presort();
+    EXPECT_NE(order, nullptr);
+    EXPECT_TRUE(createFrontTable(&state));
+    if (method == PROBE_FAST) {
+        EXPECT_TRUE(prepareIndex(&state));
+    }
+    EXPECT_TRUE(openFront(&state, order[0]));
+    for (int32_t i = 1; i < N; ++i) {
+        bool placed = strategy == SEQUENTIAL ? placeSequential(&state, order[i]) : placeBinary(&state, order[i]);
+        EXPECT_TRUE(placed);
+    }
+    releaseIndex(&state);
+    Sorted out;
+    for (int32_t k = 0; k < state.table.frontCount; ++k)
+        out.fronts.emplace_back(state.table.fronts[k], state.table.fronts[k] + state.table.frontSize[k]);
+    out.order.assign(order, order + N);
+    out.comparisons = state.table.comparisonCount;
+    out.frontCount = state.table.frontCount;
+    releaseSortResult(&state.table, order);
+    return out;
+}
+
+bool dominates(const Population &p, int32_t a, int32_t b) {
+    bool better = false;
+    for (int32_t m = 0; m < p.columns; ++m) {
+        if (p.at(a - 1, m) > p.at(b - 1, m)) return false;
+        if (p.at(a - 1, m) < p.at(b - 1, m)) better = true;
+    }
+    return better;
+}
+
+// Front k holds exactly the rows that no row outside fronts 0 ... k - 1
+// dominates; each row stands in one front, in the order of the presort.
+void expectParetoFronts(const Population &p, const Sorted &sorted) {
+    std::vector<int32_t> frontOf(p.rows + 1, -1);
+    std::vector<int32_t> rank(p.rows + 1, 0);
+    for (int32_t i = 0; i < p.rows; ++i) rank[sorted.order[i]] = i;
+    for (int32_t k = 0; k < sorted.frontCount; ++k) {
+        ASSERT_FALSE(sorted.fronts[k].empty());
+        for (size_t j = 0; j < sorted.fronts[k].size(); ++j) {
+            int32_t r = sorted.fronts[k][j];
+            ASSERT_EQ(frontOf[r], -1) << "row " << r << " placed twice";
+            frontOf[r] = k;
+            if (j > 0) {
+                EXPECT_LT(rank[sorted.fronts[k][j - 1]], rank[r]) << "front " << k;
+            }
+        }
+    }
+    for (int32_t r = 1; r <= p.rows; ++r) ASSERT_NE(frontOf[r], -1) << "row " << r << " not placed";
+    for (int32_t c = 1; c <= p.rows; ++c) {
+        bool dominatedByPrevious = frontOf[c] == 0;
+        for (int32_t q = 1; q <= p.rows; ++q) {
+            if (!dominates(p, q, c)) continue;
+            EXPECT_LT(frontOf[q], frontOf[c]) << "row " << q << " dominates row " << c;
+            if (frontOf[q] == frontOf[c] - 1) dominatedByPrevious = true;
+        }
+        EXPECT_TRUE(dominatedByPrevious) << "row " << c << " in front " << frontOf[c];
+    }
+}
+
+void expectSame(const Sorted &a, const Sorted &b) {
+    EXPECT_EQ(a.fronts, b.fronts);
+    EXPECT_EQ(a.order, b.order);
+    EXPECT_EQ(a.comparisons, b.comparisons);
+    EXPECT_EQ(a.frontCount, b.frontCount);
+}
+
+Population randomPopulation(std::mt19937 &random, int32_t rows, int32_t columns, int32_t distinct) {
+    Population p = blankPopulation(rows, columns);
+    for (double &v : p.values) v = static_cast<double>(random() % distinct);
+    // Repeat some rows outright, as populations of an optimiser do.
+    for (int32_t r = 1; r < rows; ++r) {
+        if (random() % 4 != 0) continue;
+        int32_t from = static_cast<int32_t>(random() % r);
+        for (int32_t m = 0; m < columns; ++m) p.at(r, m) = p.at(from, m);
+    }
+    return p;
+}
+
+TEST(Properties, RandomPopulationsGiveParetoFrontsIdenticalAcrossStrategiesAndProbes) {
+    std::mt19937 random(20261222);
+    for (int32_t trial = 0; trial < 120; ++trial) {
+        int32_t rows = 1 + static_cast<int32_t>(random() % 200);
+        int32_t columns = 1 + static_cast<int32_t>(random() % 6);
+        int32_t distinct = 2 + static_cast<int32_t>(random() % 6);
+        Population p = randomPopulation(random, rows, columns, distinct);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(rows) + " x " +
+                     std::to_string(columns));
+        Sorted sequential = sortWith(p, SEQUENTIAL, PROBE_REFERENCE);
+        Sorted binary = sortWith(p, BINARY, PROBE_REFERENCE);
+        expectParetoFronts(p, sequential);
+        EXPECT_EQ(sequential.fronts, binary.fronts);
+        expectSame(sortWith(p, SEQUENTIAL, PROBE_FAST), sequential);
+        expectSame(sortWith(p, BINARY, PROBE_FAST), binary);
+        expectSame(sortPopulation(p), columns > 3 ? sequential : binary);
+    }
+}
+
+Population generated(int32_t rows, int32_t columns, double (*value)(int32_t r, int32_t m, std::mt19937 &)) {
+    std::mt19937 random(static_cast<uint32_t>(rows * 31 + columns));
+    Population p = blankPopulation(rows, columns);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t m = 0; m < columns; ++m) p.at(r, m) = value(r, m, random);
+    return p;
+}
+
+// Shapes that stress the indexes: trees filled and merged, boxes that hold
+// every point or none, ties in every coordinate.
+TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
+    struct Shape {
+        const char *name;
+        double (*value)(int32_t r, int32_t m, std::mt19937 &random);
+    };
+    const Shape shapes[] = {
+        {"uniform", [](int32_t, int32_t, std::mt19937 &g) { return std::uniform_real_distribution<>(0, 1)(g); }},
+        {"few values", [](int32_t, int32_t, std::mt19937 &g) { return static_cast<double>(g() % 3); }},
+        {"identical rows", [](int32_t, int32_t m, std::mt19937 &) { return static_cast<double>(m); }},
+        {"single front", [](int32_t r, int32_t m, std::mt19937 &) { return m == 0 ? r : m == 1 ? -r : 0.0; }},
+        {"chain", [](int32_t r, int32_t, std::mt19937 &) { return static_cast<double>(r % 997); }},
+        {"plane",
+         [](int32_t r, int32_t m, std::mt19937 &) {
+             return m + 1 < 3 ? static_cast<double>((r * (m + 7)) % 101) : 100.0 - ((r * 7) % 101) - ((r * 8) % 101);
+         }},
+        {"layers",
+         [](int32_t r, int32_t m, std::mt19937 &g) {
+             return (r % 13) + 0.5 * std::uniform_real_distribution<>(0, 1)(g) * (m % 2 ? 1 : -1);
+         }},
+        {"blocks of duplicates", [](int32_t r, int32_t m, std::mt19937 &) { return static_cast<double>((r / 40 + m) % 5); }},
+    };
+    const int32_t sizes[] = {31, 33, 64, 100, 257, 1500};
+    for (const Shape &shape : shapes) {
+        for (int32_t columns : {3, 4, 6}) {
+            for (int32_t rows : sizes) {
+                SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(rows) + " x " + std::to_string(columns));
+                Population p = generated(rows, columns, shape.value);
+                for (Strategy strategy : {SEQUENTIAL, BINARY})
+                    expectSame(sortWith(p, strategy, PROBE_FAST), sortWith(p, strategy, PROBE_REFERENCE));
+            }
+        }
+    }
+}
+
+// With NaN the comparator and the probe are inconsistent; every row must
+// still be placed once and the count stay within N(N - 1)/2.
+TEST(Properties, NaNHeavyPopulationsPlaceEveryRowOnceWithinTheCountBound) {
+    std::mt19937 random(5);
+    const double NaN = std::nan("");
+    for (int32_t trial = 0; trial < 150; ++trial) {
+        int32_t rows = 1 + static_cast<int32_t>(random() % 400);
+        int32_t columns = 1 + static_cast<int32_t>(random() % 6);
+        Population p = blankPopulation(rows, columns);
+        for (double &v : p.values) v = random() % 3 == 0 ? NaN : static_cast<double>(random() % 4);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        for (Strategy strategy : {SEQUENTIAL, BINARY}) {
+            Sorted sorted = sortWith(p, strategy, PROBE_FAST);
+            std::vector<int32_t> placed;
+            for (const auto &front : sorted.fronts) {
+                EXPECT_FALSE(front.empty());
+                placed.insert(placed.end(), front.begin(), front.end());
+            }
+            std::sort(placed.begin(), placed.end());
+            std::vector<int32_t> all(rows);
+            for (int32_t r = 0; r < rows; ++r) all[r] = r + 1;
+            EXPECT_EQ(placed, all);
+            EXPECT_LE(static_cast<uint64_t>(sorted.comparisons), static_cast<uint64_t>(rows) * (rows - 1) / 2);
+            expectSame(sorted, sortWith(p, strategy, PROBE_REFERENCE));
+        }
+    }
+}
+
+}  // namespace
