@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Checks one fact of the binary interface of the Windows MEX-file, read with
+the mingw-w64 objdump:
+
+    check_pe.py OBJDUMP FILE FACT
+
+FACT is one of: header, exports, imports, dependencies, release.
+Prints what is wrong and exits 1, or exits 0."""
+
+import re
+import subprocess
+import sys
+
+EXPORTS = {"mexFunction", "mexfilerequiredapiversion"}
+LIBRARY_NAME = "Calvorin.mexw64"
+
+# What the gateway calls from each MATLAB library, under the MEX API 7.3 names.
+MATLAB_IMPORTS = {
+    "libmx.dll": {
+        "mxGetM", "mxGetN", "mxIsDouble", "mxIsSparse", "mxIsComplex", "mxGetPr",
+        "mxCreateCellMatrix_730", "mxCreateDoubleScalar", "mxCreateDoubleMatrix_730",
+        "mxDuplicateArray", "mxSetCell_730", "mxDestroyArray",
+    },
+    "libmex.dll": {"mexErrMsgTxt"},
+}
+# Besides MATLAB's, only Windows' own DLLs and its C run time: msvcrt, or the
+# UCRT's api sets. Never a DLL of the compiler's run time.
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
+UCRT = re.compile(r"api-ms-win-crt-[a-z0-9-]+\.dll")
+
+RELEASE = 0x2019B
+API_VERSION = 0x07300000
+
+
+def objdump(tool, path, *options):
+    return subprocess.run([tool, *options, path], check=True, capture_output=True, text=True).stdout
+
+
+def parse_private(text):
+    """The export table's name and names, and the imports by DLL."""
+    name = None
+    exports = []
+    export_count = None
+    imports = {}
+    section = None
+    dll = None
+    for line in text.splitlines():
+        if line.startswith("The Export Tables"):
+            section = "exports"
+        elif line.startswith("The Import Tables"):
+            section = "imports"
+        elif line.startswith("The Function Table") or line.startswith("PE File Base Relocations"):
+            section = None
+        elif section == "exports":
+            m = re.match(r"Name\s+[0-9a-f]+\s+(\S+)$", line)
+            if m:
+                name = m.group(1)
+            m = re.match(r"\s+Export Address Table\s+([0-9a-f]+)$", line)
+            if m and export_count is None:
+                export_count = int(m.group(1), 16)
+            m = re.match(r"\s+\[\s*\d+\]\s+(\S+)$", line)
+            if m and "+base" not in line:
+                exports.append(m.group(1))
+        elif section == "imports":
+            m = re.match(r"\s+DLL Name: (\S+)$", line)
+            if m:
+                dll = m.group(1)
+                imports.setdefault(dll, [])
+                continue
+            m = re.match(r"\t[0-9a-f]+\t\s*(\d+)\s+(\S+)", line)
+            if m and dll is not None:
+                imports[dll].append(m.group(2))
+    return name, exports, export_count, imports
+
+
+def check_header(tool, path):
+    problems = []
+    headers = objdump(tool, path, "-f")
+    private = objdump(tool, path, "-p")
+    if "file format pei-x86-64" not in headers or "architecture: i386:x86-64" not in headers:
+        problems.append("not a PE32+ image for x86-64:\n" + headers)
+    if not re.search(r"^Magic\s+020b\s+\(PE32\+\)", private, re.M):
+        problems.append("optional header is not PE32+")
+    characteristics = private.split("Time/Date")[0]
+    if not re.search(r"^\s+DLL$", characteristics, re.M):
+        problems.append("not a DLL:\n" + characteristics)
+    return problems
+
+
+def check_exports(tool, path):
+    name, exports, count, _ = parse_private(objdump(tool, path, "-p"))
+    problems = []
+    if name != LIBRARY_NAME:
+        problems.append(f"export table names the library {name!r}, not {LIBRARY_NAME!r}")
+    if sorted(exports) != sorted(EXPORTS):
+        problems.append(f"exports {sorted(exports)}, expected exactly {sorted(EXPORTS)}")
+    if count != len(EXPORTS):
+        problems.append(f"export address table has {count} entries, expected {len(EXPORTS)}")
+    return problems
+
+
+def check_imports(tool, path):
+    _, _, _, imports = parse_private(objdump(tool, path, "-p"))
+    problems = []
+    for dll, expected in MATLAB_IMPORTS.items():
+        found = imports.get(dll)
+        if found is None:
+            problems.append(f"imports nothing from {dll}")
+            continue
+        if "<none>" in found:
+            problems.append(f"imports from {dll} by ordinal; MATLAB's ordinals are not ours to fix")
+        if set(found) != expected:
+            missing = sorted(expected - set(found))
+            extra = sorted(set(found) - expected)
+            problems.append(f"{dll}: missing {missing}, unexpected {extra}")
+    return problems
+
+
+def check_dependencies(tool, path):
+    _, _, _, imports = parse_private(objdump(tool, path, "-p"))
+    problems = []
+    names = {dll.lower() for dll in imports}
+    allowed = {dll.lower() for dll in MATLAB_IMPORTS} | SYSTEM_DLLS
+    for dll in sorted(names):
+        if dll not in allowed and not UCRT.fullmatch(dll):
+            problems.append(f"depends on {dll}")
+    if "kernel32.dll" not in names:
+        problems.append("does not import KERNEL32.dll")
+    if "msvcrt.dll" not in names and not any(UCRT.fullmatch(dll) for dll in names):
+        problems.append("imports no C run time (msvcrt.dll or api-ms-win-crt-*)")
+    if not problems:
+        print("depends on: " + ", ".join(sorted(imports)))
+    return problems
+
+
+def check_release(tool, path):
+    """mexfilerequiredapiversion stores the two constants through its two
+    pointer arguments (Windows x64: rcx, rdx)."""
+    text = objdump(tool, path, "-d", "--disassemble=mexfilerequiredapiversion")
+    body = text.split("<mexfilerequiredapiversion>:", 1)[-1]
+    problems = []
+    for register, value in (("rcx", RELEASE), ("rdx", API_VERSION)):
+        stored = re.findall(rf"movl\s+\$(0x[0-9a-f]+|\d+),\s*\(%{register}\)", body)
+        if [int(v, 0) for v in stored] != [value]:
+            problems.append(f"does not store 0x{value:X} through %{register}")
+    if problems:
+        problems.append(body)
+    return problems
+
+
+CHECKS = {
+    "header": check_header,
+    "exports": check_exports,
+    "imports": check_imports,
+    "dependencies": check_dependencies,
+    "release": check_release,
+}
+
+
+def main():
+    tool, path, fact = sys.argv[1:4]
+    problems = CHECKS[fact](tool, path)
+    for problem in problems:
+        print(f"{path}: {problem}")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
