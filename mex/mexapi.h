@@ -1,0 +1,72 @@
+// The MEX interface as the gateway uses it, and nothing more. Three hosts:
+//   - MATLAB's own mex command (it defines MATLAB_MEX_FILE): MATLAB's mex.h.
+//   - Octave (CALVORIN_OCTAVE, or Octave's headers on the include path, as
+//     under Octave's mex command): Octave's mex.h.
+//   - Otherwise our own declarations of MEX API 7.3 (the _730 functions, with
+//     64-bit sizes and indices), which the MATLAB deliverables link against
+//     libmx and libmex. They need only the compiler's own headers.
+#ifndef CALVORIN_MEXAPI_H
+#define CALVORIN_MEXAPI_H
+
+#if !defined(CALVORIN_OCTAVE) && !defined(MATLAB_MEX_FILE) && defined(__has_include)
+#if __has_include(<octave/mex.h>)
+#define CALVORIN_OCTAVE 1
+#endif
+#endif
+
+#if defined(MATLAB_MEX_FILE) && !defined(CALVORIN_OCTAVE)
+#include "mex.h"
+// MATLAB's mex command links its own definition of mexfilerequiredapiversion,
+// naming the release it builds with.
+#define CALVORIN_MEX_DEFINES_API_VERSION 1
+
+#elif defined(CALVORIN_OCTAVE)
+#include <octave/mex.h>
+
+#else
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct mxArray_tag mxArray;
+typedef size_t mwSize;
+typedef size_t mwIndex;
+typedef enum mxComplexity { mxREAL = 0, mxCOMPLEX } mxComplexity;
+
+// libmex. Ends the MEX call; does not return.
+void mexErrMsgTxt(const char *message);
+
+// libmx.
+size_t mxGetM(const mxArray *array);
+size_t mxGetN(const mxArray *array);
+bool mxIsDouble(const mxArray *array);
+bool mxIsSparse(const mxArray *array);
+bool mxIsComplex(const mxArray *array);
+double *mxGetPr(const mxArray *array);
+mxArray *mxCreateCellMatrix_730(mwSize rows, mwSize columns);
+mxArray *mxCreateDoubleScalar(double value);
+mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity complexity);
+mxArray *mxDuplicateArray(const mxArray *array);
+void mxSetCell_730(mxArray *cell, mwIndex index, mxArray *value);
+void mxDestroyArray(mxArray *array);
+
+#ifdef __cplusplus
+}
+#endif
+
+#define mxCreateCellMatrix mxCreateCellMatrix_730
+#define mxCreateDoubleMatrix mxCreateDoubleMatrix_730
+#define mxSetCell mxSetCell_730
+#endif
+
+// The two entry points are the only symbols a MEX file exports.
+#if defined(_WIN32)
+#define CALVORIN_EXPORT __declspec(dllexport)
+#else
+#define CALVORIN_EXPORT __attribute__((visibility("default")))
+#endif
+
+#endif

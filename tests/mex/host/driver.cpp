@@ -1,0 +1,401 @@
+// calvorin-mexhost: loads a MEX file by its path, as MATLAB would, asks it
+// for its release and API version, calls its entry point on a population and
+// prints what came back, then how many arrays (and, for a gateway built with
+// the counting core, how many core blocks) are still alive. It exits with 1
+// when anything is left alive or a sweep finds an unclean error exit.
+//
+//   calvorin-mexhost <mex file> [input] [call]
+//   input: --matrix "1 2; 2 1" | --file <text file> | --shape <rows>x<columns>
+//          [--class double|single|int32|logical|char|cell] [--sparse] [--complex]
+//   call:  [--inputs <k>] [--outputs <k>] [--fail-array <k>] [--fail-core <k>]
+//          [--sweep] [--brief]
+//
+// --sweep makes the call once, then again with each of its array creations
+// failing in turn, then with each of its core allocations failing in turn,
+// and checks that every one of those calls ends in the error exit with
+// nothing left alive and that the result afterwards is unchanged.
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// Loading, the only part that differs between the platforms.
+typedef void (*Symbol)(void);
+
+#ifdef _WIN32
+void *openLibrary(const char *path) { return (void *)LoadLibraryA(path); }
+Symbol findSymbol(void *library, const char *name) {
+    return reinterpret_cast<Symbol>(GetProcAddress((HMODULE)library, name));
+}
+std::string loadError() { return "error " + std::to_string((unsigned long)GetLastError()); }
+#else
+void *openLibrary(const char *path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+Symbol findSymbol(void *library, const char *name) {
+    void *address = dlsym(library, name);
+    Symbol symbol;
+    memcpy(&symbol, &address, sizeof symbol);
+    return symbol;
+}
+std::string loadError() {
+    const char *error = dlerror();
+    return error != nullptr ? error : "unknown error";
+}
+#endif
+
+typedef void (*ApiVersionFunction)(uint32_t *release, uint32_t *apiVersion);
+
+// Present only in a gateway built with the counting core.
+struct CoreCounter {
+    void (*failAfter)(int64_t successes) = nullptr;
+    int64_t (*made)(void) = nullptr;
+    int64_t (*liveBlocks)(void) = nullptr;
+    bool present() const { return failAfter != nullptr && made != nullptr && liveBlocks != nullptr; }
+};
+
+struct Input {
+    HostClass type = HOST_DOUBLE;
+    size_t rows = 0;
+    size_t columns = 0;
+    bool sparse = false;
+    bool complex = false;
+    bool shaped = false;         // --shape: no values
+    std::vector<double> values;  // column-major
+};
+
+struct Call {
+    int inputs = 1;
+    int outputs = 3;
+    int64_t failArray = -1;
+    int64_t failCore = -1;
+};
+
+// What one call came to, in the driver's printed form.
+struct Outcome {
+    bool returned = false;
+    std::string result;  // the printed outputs, or the error message
+    int outputsSet = 0;
+    int64_t arraysCreated = 0;
+    int64_t coreAllocations = 0;
+    int64_t arraysAlive = 0;
+    int64_t coreBlocksAlive = 0;
+    bool wellFormed = true;
+};
+
+[[noreturn]] void usage(const std::string &problem) {
+    fprintf(stderr, "calvorin-mexhost: %s\n", problem.c_str());
+    exit(2);
+}
+
+// Rows separated by newlines or ';', values by blanks.
+void parseRows(const std::string &text, Input *input) {
+    std::vector<std::vector<double>> rows;
+    std::vector<double> row;
+    const char *p = text.c_str();
+    for (;;) {
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == ',') ++p;
+        if (*p == '\0' || *p == '\n' || *p == ';') {
+            if (!row.empty()) rows.push_back(row);
+            row.clear();
+            if (*p == '\0') break;
+            ++p;
+            continue;
+        }
+        char *end = nullptr;
+        errno = 0;
+        double value = strtod(p, &end);
+        if (end == p) usage(std::string("not a number: ") + p);
+        row.push_back(value);
+        p = end;
+    }
+    input->rows = rows.size();
+    input->columns = rows.empty() ? 0 : rows[0].size();
+    input->values.assign(input->rows * input->columns, 0.0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].size() != input->columns) usage("rows of different lengths");
+        for (size_t m = 0; m < input->columns; ++m) input->values[m * input->rows + r] = rows[r][m];
+    }
+}
+
+std::string readFile(const char *path) {
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr) usage(std::string("cannot read ") + path);
+    std::string text;
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    fclose(file);
+    return text;
+}
+
+HostClass parseClass(const std::string &name) {
+    const char *names[] = {"double", "single", "int32", "logical", "char", "cell"};
+    for (int i = 0; i < 6; ++i) {
+        if (name == names[i]) return (HostClass)i;
+    }
+    usage("unknown class " + name);
+}
+
+std::string number(double value) {
+    char text[64];
+    snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+bool isRealDouble(const mxArray *array, size_t rows, size_t columns) {
+    return array != nullptr && hostClassOf(array) == HOST_DOUBLE && !mxIsSparse(array) && !mxIsComplex(array) &&
+           mxGetM(array) == rows && mxGetN(array) == columns;
+}
+
+// Output 1 as "[1 2] [3]" (or a summary when brief), after checking that it is
+// a frontCount-by-1 cell of real double columns that together hold every row
+// exactly once.
+std::string describeFronts(const mxArray *fronts, size_t populationRows, bool brief, bool *wellFormed) {
+    if (fronts == nullptr || hostClassOf(fronts) != HOST_CELL || mxGetN(fronts) != 1 || mxGetM(fronts) < 1) {
+        *wellFormed = false;
+        return "not a column cell array";
+    }
+    std::vector<int> seen(populationRows + 1, 0);
+    std::string text;
+    size_t placed = 0;
+    for (size_t k = 0; k < mxGetM(fronts); ++k) {
+        const mxArray *column = hostGetCell(fronts, k);
+        if (column == nullptr || hostClassOf(column) != HOST_DOUBLE || mxIsSparse(column) || mxIsComplex(column) ||
+            mxGetN(column) != 1 || mxGetM(column) < 1) {
+            *wellFormed = false;
+            return "cell " + std::to_string(k + 1) + " is not a real double column";
+        }
+        const double *members = mxGetPr(column);
+        if (brief) {
+            if (k < 5) text += (k > 0 ? " " : "") + std::to_string(mxGetM(column));
+        } else {
+            text += k > 0 ? " [" : "[";
+        }
+        for (size_t j = 0; j < mxGetM(column); ++j) {
+            double r = members[j];
+            if (!(r >= 1 && r <= (double)populationRows && r == (double)(size_t)r) || seen[(size_t)r]++ > 0) {
+                *wellFormed = false;
+                return "row number " + number(r) + " out of range or repeated";
+            }
+            ++placed;
+            if (!brief) text += (j > 0 ? " " : "") + number(r);
+        }
+        if (!brief) text += "]";
+    }
+    if (placed != populationRows) {
+        *wellFormed = false;
+        return "the fronts hold " + std::to_string(placed) + " of " + std::to_string(populationRows) + " rows";
+    }
+    if (brief) {
+        text = std::to_string(mxGetM(fronts)) + " holding " + std::to_string(placed) + " rows, sizes " + text +
+               (mxGetM(fronts) > 5 ? " ..." : "");
+    }
+    return text;
+}
+
+mxArray *makeInput(const Input &input) {
+    return hostCreateArray(input.type, input.rows, input.columns, input.sparse, input.complex,
+                           input.shaped ? nullptr : input.values.data());
+}
+
+Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const Input &input, const Call &call,
+                 bool brief) {
+    Outcome outcome;
+    // Exactly as many slots as asked for (MATLAB always offers one), so a
+    // write or read beyond them is caught by the sanitizers.
+    const mxArray **inputs = new const mxArray *[call.inputs > 0 ? call.inputs : 0];
+    for (int i = 0; i < call.inputs; ++i) inputs[i] = makeInput(input);
+    int slots = call.outputs > 1 ? call.outputs : 1;
+    mxArray **outputs = new mxArray *[slots];
+    for (int i = 0; i < slots; ++i) outputs[i] = nullptr;
+
+    hostFailCreationAfter(call.failArray);
+    if (core.present()) core.failAfter(call.failCore);
+    const char *message = nullptr;
+    outcome.returned = hostCallMexFunction(mexFunction, call.outputs, outputs, call.inputs, inputs, &message);
+    outcome.arraysCreated = hostCreationsMade();
+    if (core.present()) outcome.coreAllocations = core.made();
+    hostFailCreationAfter(-1);
+    if (core.present()) core.failAfter(-1);
+
+    for (int i = 0; i < slots; ++i) outcome.outputsSet += outputs[i] != nullptr;
+    if (outcome.returned) {
+        bool ok = outcome.outputsSet == 3 && call.outputs == 3;
+        std::string fronts = describeFronts(outputs[0], input.rows, brief, &ok);
+        outcome.result = "fronts: " + fronts + "\n";
+        if (isRealDouble(outputs[1], 1, 1)) {
+            outcome.result += "count: " + number(*mxGetPr(outputs[1])) + "\n";
+        } else {
+            ok = false;
+            outcome.result += "count: not a 1-by-1 double\n";
+        }
+        if (isRealDouble(outputs[2], 1, 1)) {
+            double frontCount = *mxGetPr(outputs[2]);
+            outcome.result += "frontCount: " + number(frontCount) + "\n";
+            if (outputs[0] != nullptr && hostClassOf(outputs[0]) == HOST_CELL &&
+                (double)mxGetM(outputs[0]) != frontCount) {
+                ok = false;
+            }
+        } else {
+            ok = false;
+            outcome.result += "frontCount: not a 1-by-1 double\n";
+        }
+        outcome.wellFormed = ok;
+    } else {
+        outcome.result = std::string("error: ") + message + "\n";
+    }
+
+    // What MATLAB does after a call: the outputs (or, after an error, whatever
+    // stands in the slots) and the inputs go.
+    for (int i = 0; i < slots; ++i) mxDestroyArray(outputs[i]);
+    for (int i = 0; i < call.inputs; ++i) mxDestroyArray(const_cast<mxArray *>(inputs[i]));
+    delete[] outputs;
+    delete[] inputs;
+    outcome.arraysAlive = hostLiveArrays();
+    if (core.present()) outcome.coreBlocksAlive = core.liveBlocks();
+    return outcome;
+}
+
+bool clean(const Outcome &outcome) { return outcome.arraysAlive == 0 && outcome.coreBlocksAlive == 0; }
+
+void print(const Outcome &outcome, const CoreCounter &core) {
+    fputs(outcome.result.c_str(), stdout);
+    if (!outcome.wellFormed) printf("FAILED: the outputs are malformed\n");
+    if (!outcome.returned) printf("outputs set: %d\n", outcome.outputsSet);
+    printf("arrays created: %lld\n", (long long)outcome.arraysCreated);
+    if (core.present()) printf("core allocations: %lld\n", (long long)outcome.coreAllocations);
+    printf("arrays alive: %lld\n", (long long)outcome.arraysAlive);
+    if (core.present()) {
+        printf("core blocks alive: %lld\n", (long long)outcome.coreBlocksAlive);
+    } else {
+        printf("core blocks alive: not counted\n");
+    }
+    if (!clean(outcome)) printf("LEAK: something is still alive after the call\n");
+}
+
+// Fails each of `total` creations (arrays or core allocations) in turn.
+bool sweep(MexFunction mexFunction, const CoreCounter &core, const Input &input, const Call &normal,
+           const char *what, int64_t total, bool arrays) {
+    bool allClean = true;
+    std::string firstMessage;
+    for (int64_t k = 0; k < total; ++k) {
+        Call call = normal;
+        (arrays ? call.failArray : call.failCore) = k;
+        Outcome outcome = callOnce(mexFunction, core, input, call, true);
+        std::string message = outcome.returned ? "" : outcome.result;
+        if (k == 0) firstMessage = message;
+        if (outcome.returned || !clean(outcome) || message != firstMessage) {
+            printf("FAILED: %s %lld failing: %s", what, (long long)k,
+                   outcome.returned ? "the call returned normally\n" : outcome.result.c_str());
+            if (!clean(outcome)) printf("FAILED: ...and left %lld arrays, %lld core blocks alive\n",
+                                        (long long)outcome.arraysAlive, (long long)outcome.coreBlocksAlive);
+            allClean = false;
+        }
+    }
+    if (allClean) {
+        if (!firstMessage.empty()) firstMessage.pop_back();
+        printf("sweep: %lld %s, each failing in turn: all clean, %s\n", (long long)total, what,
+               total > 0 ? firstMessage.c_str() : "none to fail");
+    }
+    return allClean;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) usage("usage: calvorin-mexhost <mex file> [options]");
+    Input input;
+    Call call;
+    bool haveInput = false;
+    bool doSweep = false;
+    bool brief = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string option = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(option + " needs a value");
+            return argv[++i];
+        };
+        if (option == "--matrix") {
+            parseRows(value(), &input);
+            haveInput = true;
+        } else if (option == "--file") {
+            std::string path = value();
+            parseRows(readFile(path.c_str()), &input);
+            haveInput = true;
+        } else if (option == "--shape") {
+            std::string shape = value();
+            unsigned long long rows, columns;
+            if (sscanf(shape.c_str(), "%llux%llu", &rows, &columns) != 2) usage("bad shape " + shape);
+            input.rows = (size_t)rows;
+            input.columns = (size_t)columns;
+            input.shaped = true;
+            haveInput = true;
+        } else if (option == "--class") {
+            input.type = parseClass(value());
+        } else if (option == "--sparse") {
+            input.sparse = true;
+        } else if (option == "--complex") {
+            input.complex = true;
+        } else if (option == "--inputs") {
+            call.inputs = atoi(value().c_str());
+        } else if (option == "--outputs") {
+            call.outputs = atoi(value().c_str());
+        } else if (option == "--fail-array") {
+            call.failArray = atoll(value().c_str());
+        } else if (option == "--fail-core") {
+            call.failCore = atoll(value().c_str());
+        } else if (option == "--sweep") {
+            doSweep = true;
+        } else if (option == "--brief") {
+            brief = true;
+        } else {
+            usage("unknown option " + option);
+        }
+    }
+    if (!haveInput) usage("no input: give --matrix, --file or --shape");
+    if (call.inputs < 0 || call.outputs < 0) usage("negative count");
+
+    void *library = openLibrary(argv[1]);
+    if (library == nullptr) usage(std::string("cannot load ") + argv[1] + ": " + loadError());
+    MexFunction mexFunction = reinterpret_cast<MexFunction>(findSymbol(library, "mexFunction"));
+    ApiVersionFunction apiVersion =
+        reinterpret_cast<ApiVersionFunction>(findSymbol(library, "mexfilerequiredapiversion"));
+    if (mexFunction == nullptr || apiVersion == nullptr) usage("the MEX file lacks an entry point");
+    CoreCounter core;
+    core.failAfter = reinterpret_cast<void (*)(int64_t)>(findSymbol(library, "calvorinTestFailCoreAllocationAfter"));
+    core.made = reinterpret_cast<int64_t (*)(void)>(findSymbol(library, "calvorinTestCoreAllocationsMade"));
+    core.liveBlocks = reinterpret_cast<int64_t (*)(void)>(findSymbol(library, "calvorinTestCoreLiveBlocks"));
+
+    uint32_t release = 0;
+    uint32_t version = 0;
+    apiVersion(&release, &version);
+    printf("api: 0x%X 0x%08X\n", (unsigned)release, (unsigned)version);
+
+    Outcome first = callOnce(mexFunction, core, input, call, brief);
+    print(first, core);
+    bool ok = clean(first) && first.wellFormed;
+    if (doSweep) {
+        ok = sweep(mexFunction, core, input, call, "array creations", first.arraysCreated, true) && ok;
+        if (core.present()) ok = sweep(mexFunction, core, input, call, "core allocations", first.coreAllocations, false) && ok;
+        Outcome again = callOnce(mexFunction, core, input, call, brief);
+        if (again.result == first.result && clean(again)) {
+            printf("sweep: the result afterwards is unchanged\n");
+        } else {
+            printf("FAILED: after the sweep the call gives\n%s", again.result.c_str());
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}
