@@ -1,0 +1,45 @@
+# Gathers what MATLAB and Octave users need into one folder:
+#
+#   cmake [-DWINDOWS_BUILD=<dir>] [-DMACOS_BUILD=<dir>] [-DNATIVE_BUILD=<dir>]
+#         [-DDIST=<dir>] -P cmake/dist.cmake
+#
+# after the presets windows, macos and default are built (their build folders
+# are the defaults). DIST defaults to dist/ in the source tree and is made anew.
+get_filename_component(root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+foreach(setting WINDOWS_BUILD:build/windows MACOS_BUILD:build/macos NATIVE_BUILD:build/default DIST:dist)
+  string(REPLACE ":" ";" setting ${setting})
+  list(GET setting 0 name)
+  list(GET setting 1 default)
+  if(NOT DEFINED ${name})
+    set(${name} ${root}/${default})
+  endif()
+  get_filename_component(${name} ${${name}} ABSOLUTE BASE_DIR ${root})
+endforeach()
+
+# The Octave MEX file lies wherever the native build puts it.
+file(GLOB_RECURSE octave_mex ${NATIVE_BUILD}/Calvorin.mex)
+list(LENGTH octave_mex found)
+if(NOT found EQUAL 1)
+  message(FATAL_ERROR "Expected one Calvorin.mex under ${NATIVE_BUILD}, found ${found}: build the preset default")
+endif()
+
+set(files
+  ${WINDOWS_BUILD}/Calvorin.mexw64
+  ${MACOS_BUILD}/Calvorin.mexmaci64
+  ${octave_mex}
+  ${root}/mex/Calvorin.m
+  ${root}/mex/build_mex.m)
+foreach(file ${files})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "Missing ${file}: build the presets windows, macos and default first")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${DIST})
+file(MAKE_DIRECTORY ${DIST})
+file(COPY ${files} DESTINATION ${DIST})
+message(STATUS "Gathered into ${DIST}:")
+foreach(file ${files})
+  get_filename_component(name ${file} NAME)
+  message(STATUS "  ${name}")
+endforeach()
