@@ -1,0 +1,144 @@
+// calvorin-sort: sorts a population read from a file or standard input into
+// Pareto fronts and prints them with the comparison count.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "calvorin.h"
+#include "failure.h"
+#include "output.h"
+#include "reader.h"
+
+namespace {
+
+const char *const usage =
+    "Usage: calvorin-sort [--json] [FILE]\n"
+    "\n"
+    "Sorts a population into Pareto fronts (non-dominated sorting), every\n"
+    "objective minimised, and prints the fronts, the number of dominance\n"
+    "comparisons made and the number of fronts.\n"
+    "\n"
+    "Input: FILE, or standard input when FILE is missing or \"-\".\n"
+    "  One row (solution) per line: its objective values separated by spaces,\n"
+    "  tabs, or one comma with optional blanks around it. Every row holds the\n"
+    "  same number of values. A value is a number as strtod reads it (2, +2,\n"
+    "  -0.5, 1e-3, 0x1p-2), or nan, inf, -inf, infinity in any case. Blank lines\n"
+    "  and lines whose first non-blank character is '#' are skipped; a '#' after\n"
+    "  a value is an error. Lines end in LF or CRLF; the last one may lack it.\n"
+    "\n"
+    "Output: one line per front, front 0 first, holding only the 1-based row\n"
+    "  numbers (line order of the rows) of its members in placement order,\n"
+    "  separated by spaces; then two labelled lines:\n"
+    "    comparisons: C\n"
+    "    fronts: F\n"
+    "\n"
+    "Options:\n"
+    "  --json      print one JSON object and nothing else:\n"
+    "              {\"fronts\": [[1, 7], [2, 4]], \"comparisons\": C, \"frontCount\": F}\n"
+    "  -h, --help  print this help and exit\n"
+    "  --          take the next argument as FILE even if it begins with '-'\n"
+    "\n"
+    "Example:\n"
+    "  $ printf '1 8\\n2 10\\n3 12\\n7 1\\n' | calvorin-sort\n"
+    "  1 4\n"
+    "  2\n"
+    "  3\n"
+    "  comparisons: 5\n"
+    "  fronts: 3\n"
+    "\n"
+    "Exit status: 0 on success; 1 when the input cannot be read or sorted\n"
+    "(standard error names the line at fault); 2 for a wrong command line.\n"
+    "Nothing is printed on standard output unless the sort succeeds.\n";
+
+struct Options {
+    bool json = false;
+    bool help = false;
+    const char *input = nullptr;  // null for standard input
+};
+
+void setInput(Options &options, const char *argument) {
+    if (options.input) throw UsageFailure("more than one input file");
+    options.input = argument;
+}
+
+Options parseOptions(int argc, char **argv) {
+    Options options;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (optionsEnded || argument == "-" || argument[0] != '-') {
+            setInput(options, argv[i]);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--json") {
+            options.json = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else {
+            throw UsageFailure("unknown option '" + argument + "'");
+        }
+    }
+    return options;
+}
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+Matrix readInput(const char *path) {
+    if (!path || std::strcmp(path, "-") == 0) return readPopulation(stdin, "standard input");
+    std::string source = "'" + std::string(path) + "'";
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file) throw Failure("cannot open " + source + ": " + std::strerror(errno));
+    return readPopulation(file.get(), source);
+}
+
+struct SortResult {
+    FrontTable table{};
+    int32_t *order = nullptr;
+    ~SortResult() {
+        if (table.fronts) releaseSortResult(&table, order);
+    }
+};
+
+void sortAndPrint(const Matrix &population, bool json) {
+    SortResult result;
+    if (!sortFronts(population.values.data(), population.rows, population.columns, &result.table, &result.order))
+        throw Failure("out of memory while sorting");
+    if (json) {
+        writeJson(stdout, result.table);
+    } else {
+        writePlain(stdout, result.table);
+    }
+}
+
+int run(int argc, char **argv) {
+    Options options = parseOptions(argc, argv);
+    if (options.help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    Matrix population = readInput(options.input);
+    sortAndPrint(population, options.json);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return run(argc, argv);
+    } catch (const UsageFailure &failure) {
+        std::fprintf(stderr, "calvorin-sort: %s\nTry 'calvorin-sort --help'.\n", failure.what());
+        return 2;
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "calvorin-sort: %s\n", failure.what());
+        return 1;
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "calvorin-sort: out of memory\n");
+        return 1;
+    }
+}

@@ -1,0 +1,189 @@
+#include "reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool endsValue(const char *p, const char *end) { return p == end || isBlank(*p) || *p == ','; }
+
+const char *skipBlanks(const char *p, const char *end) {
+    while (p != end && isBlank(*p)) ++p;
+    return p;
+}
+
+const char *valueEnd(const char *p, const char *end) {
+    while (!endsValue(p, end)) ++p;
+    return p;
+}
+
+// The token as the user should see it: printable ASCII kept, the rest as \xHH,
+// and cut short so that a runaway line cannot flood the terminal.
+std::string quoted(const char *begin, const char *end) {
+    const size_t shown = 40;
+    std::string text = "'";
+    for (const char *p = begin; p != end && p != begin + shown; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7f) {
+            text += static_cast<char>(c);
+        } else {
+            const char *hex = "0123456789abcdef";
+            text += "\\x";
+            text += hex[c >> 4];
+            text += hex[c & 15];
+        }
+    }
+    if (end - begin > static_cast<ptrdiff_t>(shown)) text += "...";
+    return text + "'";
+}
+
+struct RowReader {
+    const ReadLimits &limits;
+    std::vector<double> values;  // row-major while reading
+    int64_t rows = 0;
+    int64_t columns = 0;         // 0 until the first row is read
+    uint64_t line = 0;
+
+    [[noreturn]] void fail(const std::string &what) const {
+        throw Failure("line " + std::to_string(line) + ": " + what);
+    }
+
+    // strtod for what from_chars leaves alone (hexadecimal, values out of
+    // range) and to reject the rest.
+    double parseSlowly(const char *&p, const char *end) const {
+        const char *stop = valueEnd(p, end);
+        std::string token(p, stop);
+        char *parsed = nullptr;
+        double value = std::strtod(token.c_str(), &parsed);
+        if (token.empty() || parsed != token.c_str() + token.size()) fail("not a number: " + quoted(p, stop));
+        p = stop;
+        return value;
+    }
+
+    // from_chars is correctly rounded and much faster than strtod, but takes
+    // no leading '+'.
+    double parseValue(const char *&p, const char *end) const {
+        const char *from = p;
+        if (*from == '+' && end - from > 1 && from[1] != '+' && from[1] != '-') ++from;
+        double value;
+        std::from_chars_result result = std::from_chars(from, end, value);
+        if (result.ec == std::errc() && endsValue(result.ptr, end)) {
+            p = result.ptr;
+            return value;
+        }
+        return parseSlowly(p, end);
+    }
+
+    // Reads the values of one row from p, the first non-blank character.
+    int64_t parseValues(const char *p, const char *end) {
+        int64_t count = 0;
+        for (;;) {
+            if (*p == ',') fail("missing value");
+            if (count == limits.maxColumns) fail("more than " + std::to_string(limits.maxColumns) + " values in a row");
+            values.push_back(parseValue(p, end));
+            ++count;
+            p = skipBlanks(p, end);
+            if (p == end) return count;
+            if (*p == ',') {
+                p = skipBlanks(p + 1, end);
+                if (p == end) fail("missing value");
+            }
+        }
+    }
+
+    // [begin, end) is one line without its '\n'.
+    void parseLine(const char *begin, const char *end) {
+        ++line;
+        const char *p = skipBlanks(begin, end);
+        if (p == end || *p == '#') return;
+        if (rows == limits.maxRows) fail("more than " + std::to_string(limits.maxRows) + " rows");
+        int64_t count = parseValues(p, end);
+        if (columns == 0) {
+            columns = count;
+        } else if (count != columns) {
+            fail("expected " + std::to_string(columns) + " values, found " + std::to_string(count));
+        }
+        ++rows;
+    }
+
+    void parseLineGuarded(const char *begin, const char *end) {
+        try {
+            parseLine(begin, end);
+        } catch (const std::bad_alloc &) {
+            fail("the population does not fit in memory");
+        }
+    }
+};
+
+// Parses every complete line of buffer[0, held) and moves the unfinished rest
+// to the front. `scanned` bytes at the front are known to hold no '\n'.
+size_t parseCompleteLines(RowReader &reader, std::vector<char> &buffer, size_t held, size_t scanned) {
+    char *start = buffer.data();
+    char *stop = start + held;
+    char *line = start;
+    char *search = start + scanned;
+    while (char *newline = static_cast<char *>(std::memchr(search, '\n', static_cast<size_t>(stop - search)))) {
+        reader.parseLineGuarded(line, newline);
+        line = search = newline + 1;
+    }
+    size_t rest = static_cast<size_t>(stop - line);
+    std::memmove(start, line, rest);
+    return rest;
+}
+
+void readLines(std::FILE *in, const std::string &source, RowReader &reader, size_t chunkBytes) {
+    std::vector<char> buffer(std::max<size_t>(chunkBytes, 1));
+    size_t held = 0;
+    for (;;) {
+        if (held == buffer.size()) buffer.resize(buffer.size() * 2);
+        size_t wanted = buffer.size() - held;
+        size_t got = std::fread(buffer.data() + held, 1, wanted, in);
+        int readError = errno;
+        if (got < wanted && std::ferror(in)) throw Failure("cannot read " + source + ": " + std::strerror(readError));
+        size_t scanned = held;
+        held = parseCompleteLines(reader, buffer, held + got, scanned);
+        if (got < wanted) break;
+    }
+    if (held > 0) reader.parseLineGuarded(buffer.data(), buffer.data() + held);
+}
+
+// Blocks of rows by blocks of columns, so that neither side strides far.
+std::vector<double> toColumnMajor(std::vector<double> rowMajor, size_t rows, size_t columns) {
+    if (columns == 1) return rowMajor;
+    std::vector<double> out(rows * columns);
+    const size_t tile = 32;
+    for (size_t r0 = 0; r0 < rows; r0 += tile) {
+        size_t r1 = std::min(rows, r0 + tile);
+        for (size_t m0 = 0; m0 < columns; m0 += tile) {
+            size_t m1 = std::min(columns, m0 + tile);
+            for (size_t r = r0; r < r1; ++r)
+                for (size_t m = m0; m < m1; ++m) out[m * rows + r] = rowMajor[r * columns + m];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Matrix readPopulation(std::FILE *in, const std::string &source, const ReadLimits &limits) {
+    RowReader reader{limits, {}, 0, 0, 0};
+    readLines(in, source, reader, limits.chunkBytes);
+    if (reader.rows == 0) throw Failure("no rows in " + source);
+    Matrix matrix;
+    matrix.rows = static_cast<int32_t>(reader.rows);
+    matrix.columns = static_cast<int32_t>(reader.columns);
+    try {
+        matrix.values = toColumnMajor(std::move(reader.values), static_cast<size_t>(reader.rows),
+                                      static_cast<size_t>(reader.columns));
+    } catch (const std::bad_alloc &) {
+        throw Failure("the population does not fit in memory");
+    }
+    return matrix;
+}

@@ -1,0 +1,259 @@
+// calvorin-sort run as a program: the hand-worked sorts, the text it accepts,
+// the input it refuses, and how it fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+namespace {
+
+struct Case {
+    const char *name;
+    std::string input;
+    std::string expected;
+};
+
+void expectJson(const Case &example) {
+    SCOPED_TRACE(example.name);
+    CliRun run = runCli({"--json"}, example.input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, example.expected);
+    EXPECT_EQ(run.err, "");
+}
+
+const std::string binaryExample2 = "1 8\n2 10\n3 12\n4 9\n5 11\n6 13\n7 1\n";
+const std::string binaryExample2Json = "{\"fronts\": [[1, 7], [2, 4], [3, 5], [6]], \"comparisons\": 11, \"frontCount\": 4}\n";
+
+TEST(WorkedExamples, GiveTheFrontsAndCountsWorkedByHand) {
+    const std::vector<Case> cases = {
+        // Front table and dominance probe.
+        {"three objectives, one front", "0 3 0\n1 2 0\n2 1 0\n3 0.5 0\n",
+         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 6, \"frontCount\": 1}\n"},
+        {"four objectives, one front", "0 3 0 0\n1 2 0 0\n2 1 0 0\n3 0.5 0 0\n",
+         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 6, \"frontCount\": 1}\n"},
+        {"two objectives look at the newest member", "0 3\n1 2\n2 1\n3 0.5\n",
+         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 3, \"frontCount\": 1}\n"},
+        {"identical member ends the probe uncounted", "0 3 0\n1 2 0\n1 2 0\n",
+         "{\"fronts\": [[1, 2, 3]], \"comparisons\": 1, \"frontCount\": 1}\n"},
+        {"two identical rows", "1 2\n1 2\n", "{\"fronts\": [[1, 2]], \"comparisons\": 0, \"frontCount\": 1}\n"},
+        {"newest member dominates", "1 5 9\n2 2 2\n3 3 3\n",
+         "{\"fronts\": [[1, 2], [3]], \"comparisons\": 2, \"frontCount\": 2}\n"},
+        {"older member dominates", "1 1 1\n2 0 5\n3 3 3\n",
+         "{\"fronts\": [[1, 2], [3]], \"comparisons\": 3, \"frontCount\": 2}\n"},
+        {"NaN never stops domination", "1 nan 1\n2 2 2\n",
+         "{\"fronts\": [[1], [2]], \"comparisons\": 1, \"frontCount\": 2}\n"},
+        {"NaN rows are never identical", "nan 1\nnan 1\n",
+         "{\"fronts\": [[1], [2]], \"comparisons\": 1, \"frontCount\": 2}\n"},
+        {"negative zero equals zero", "0 1\n-0 1\n", "{\"fronts\": [[1, 2]], \"comparisons\": 0, \"frontCount\": 1}\n"},
+        {"repeated rows behind one dominator", "5 5 5 5\n1 1 1 1\n5 5 5 5\n5 5 5 5\n",
+         "{\"fronts\": [[2], [1, 3, 4]], \"comparisons\": 3, \"frontCount\": 2}\n"},
+        // Sort driver and sequential search.
+        {"single row", "5 7 9\n", "{\"fronts\": [[1]], \"comparisons\": 0, \"frontCount\": 1}\n"},
+        {"single row, four objectives", "5 7 9 1\n", "{\"fronts\": [[1]], \"comparisons\": 0, \"frontCount\": 1}\n"},
+        {"all rows identical", "2 7 1 8\n2 7 1 8\n2 7 1 8\n2 7 1 8\n2 7 1 8\n",
+         "{\"fronts\": [[1, 2, 3, 4, 5]], \"comparisons\": 0, \"frontCount\": 1}\n"},
+        {"chain", "1 1 1 1\n2 2 2 2\n3 3 3 3\n4 4 4 4\n",
+         "{\"fronts\": [[1], [2], [3], [4]], \"comparisons\": 6, \"frontCount\": 4}\n"},
+        {"chain given in reverse", "4 4 4 4\n3 3 3 3\n2 2 2 2\n1 1 1 1\n",
+         "{\"fronts\": [[4], [3], [2], [1]], \"comparisons\": 6, \"frontCount\": 4}\n"},
+        {"no row dominates another", "1 2 3 4\n2 1 4 3\n3 4 1 2\n4 3 2 1\n",
+         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 6, \"frontCount\": 1}\n"},
+        {"four objectives with a repeated row", "1 4 2 3\n2 2 2 2\n3 5 3 4\n1 4 2 3\n4 1 1 1\n5 5 5 5\n",
+         "{\"fronts\": [[1, 4, 2, 5], [3], [6]], \"comparisons\": 8, \"frontCount\": 3}\n"},
+        {"five objectives, placed in a middle front", "0 0 0 0 0\n1 1 1 1 1\n2 2 2 2 2\n3 0 0 0 0\n1 1 1 1 1\n3 3 3 3 3\n",
+         "{\"fronts\": [[1], [2, 5, 4], [3], [6]], \"comparisons\": 10, \"frontCount\": 4}\n"},
+        {"four objectives with NaN", "1 nan 1 1\n1 nan 1 1\n",
+         "{\"fronts\": [[1], [2]], \"comparisons\": 1, \"frontCount\": 2}\n"},
+        // Binary front search.
+        {"binary search, one objective", "1\n2\n3\n3\n",
+         "{\"fronts\": [[1], [2], [3, 4]], \"comparisons\": 4, \"frontCount\": 3}\n"},
+        {"binary search, two objectives", binaryExample2, binaryExample2Json},
+        {"binary search, three objectives", "1 5 5\n2 1 6\n3 6 1\n4 6 6\n5 2 7\n6 7 7\n7 6 2\n",
+         "{\"fronts\": [[1, 2, 3], [4, 5, 7], [6]], \"comparisons\": 12, \"frontCount\": 3}\n"},
+        {"binary search, five fronts", "10 20\n11 21\n12 22\n13 23\n14 24\n15 22\n16 21\n17 19\n",
+         "{\"fronts\": [[1, 8], [2], [3, 7], [4, 6], [5]], \"comparisons\": 15, \"frontCount\": 5}\n"},
+    };
+    for (const Case &example : cases) expectJson(example);
+}
+
+// One front of 10^5 rows, none dominating another: N(N-1)/2 comparisons, more
+// than 32 bits hold.
+TEST(WorkedExamples, CountBeyondThirtyTwoBits) {
+    const int rows = 100000;
+    std::string input, members;
+    for (int r = 1; r <= rows; ++r) {
+        input += std::to_string(r) + " -" + std::to_string(r) + " 0 0\n";
+        members += (r > 1 ? ", " : "") + std::to_string(r);
+    }
+    CliRun run = runCli({"--json"}, input);
+    EXPECT_EQ(run.status, 0);
+    // Too long to print whole on failure.
+    EXPECT_TRUE(run.out == "{\"fronts\": [[" + members + "]], \"comparisons\": 4999950000, \"frontCount\": 1}\n")
+        << "..." << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 80));
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(PlainOutput, ListsFrontsThenLabelledCounts) {
+    CliRun run = runCli({}, binaryExample2);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1 7\n2 4\n3 5\n6\ncomparisons: 11\nfronts: 4\n");
+    EXPECT_EQ(run.err, "");
+
+    run = runCli({}, "5 7 9\n");
+    EXPECT_EQ(run.out, "1\ncomparisons: 0\nfronts: 1\n");
+}
+
+TEST(Help, ExplainsUsageAndSucceeds) {
+    for (const char *option : {"--help", "-h"}) {
+        CliRun run = runCli({"--json", option}, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind("Usage: calvorin-sort [--json] [FILE]\n", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("comparisons: C"), std::string::npos);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Parsing, AcceptsEverySpellingOfOnePopulation) {
+    const std::vector<Case> cases = {
+        {"commas", "1,8\n2,10\n3,12\n4,9\n5,11\n6,13\n7,1\n", binaryExample2Json},
+        {"commas, tabs and spaces mixed", "1\t8\n2 , 10\n 3,\t12 \n4  \t 9\n\t5 ,11\n6, 13\n7\t,\t1\n",
+         binaryExample2Json},
+        {"CRLF line ends", "1 8\r\n2 10\r\n3 12\r\n4 9\r\n5 11\r\n6 13\r\n7 1\r\n", binaryExample2Json},
+        {"no final newline", "1 8\n2 10\n3 12\n4 9\n5 11\n6 13\n7 1", binaryExample2Json},
+        {"no final CRLF", "1 8\r\n2 10\r\n3 12\r\n4 9\r\n5 11\r\n6 13\r\n7 1\r", binaryExample2Json},
+        {"blank, blank-only and comment lines", "\n# x y\n1 8\n\n2 10\n   \n3 12\n\t\r\n  # 4 4\n4 9\n5 11\n6 13\n7 1\n\n\n",
+         binaryExample2Json},
+        {"other number forms", "1.0 8e0\n+2 10.000\n3 1.2e1\n0x4 9\n5 +11\n6 1.3E+1\n7 0.1e1\n", binaryExample2Json},
+    };
+    for (const Case &example : cases) expectJson(example);
+}
+
+// Pairs that a wrong reading of a value would sort differently: identical
+// rows share a front uncounted, distinct ones are compared once.
+TEST(Parsing, ReadsSpecialAndExactValues) {
+    const std::string identical = "{\"fronts\": [[1, 2]], \"comparisons\": 0, \"frontCount\": 1}\n";
+    const std::string secondFirst = "{\"fronts\": [[2], [1]], \"comparisons\": 1, \"frontCount\": 2}\n";
+    const std::string firstFirst = "{\"fronts\": [[1], [2]], \"comparisons\": 1, \"frontCount\": 2}\n";
+    const std::vector<Case> cases = {
+        {"inf is above the largest double", "inf 0\n1.7976931348623157e308 0\n", secondFirst},
+        {"-inf is below the lowest double", "-1.7976931348623157e308 0\n-inf 0\n", secondFirst},
+        {"infinity in any case", "INF 0\nInfinity 0\n", identical},
+        {"overflow reads as inf", "inf 0\n1e400 0\n", identical},
+        {"NaN in any case is never identical", "NaN 1\nnan 1\n", firstFirst},
+        {"negative zero", "-0.0 1\n0 1\n", identical},
+        {"decimal rounded to the nearest double", "0.1 1\n0.1000000000000000055511151231257827 1\n", identical},
+        {"neighbouring doubles kept apart", "0.30000000000000004 0\n0.3 0\n", secondFirst},
+        {"hexadecimal", "0x1p-1 0\n0.5 0\n", identical},
+        {"subnormal", "4.9406564584124654e-324 0\n0 0\n", secondFirst},
+    };
+    for (const Case &example : cases) expectJson(example);
+}
+
+TEST(Parsing, ReadsAFileOrStandardInputAlike) {
+    TempFile file(binaryExample2);
+    for (const std::vector<std::string> &arguments : std::vector<std::vector<std::string>>{
+             {"--json", file.path}, {file.path, "--json"}, {"--json", "--", file.path}, {"--json", "-"}, {"--json"}}) {
+        CliRun run = runCli(arguments, arguments.back() == file.path ? "" : binaryExample2);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, binaryExample2Json) << arguments.back();
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// A population spanning several of the reader's chunks, with a bad line at
+// the far end so the line count has to survive every chunk boundary.
+TEST(Parsing, CountsLinesAcrossLargeInput) {
+    std::string input;
+    for (int r = 0; r < 300000; ++r) input += std::to_string(r % 97) + ",\t" + std::to_string(r % 89) + "\r\n";
+    CliRun good = runCli({}, input);
+    EXPECT_EQ(good.status, 0);
+    EXPECT_NE(good.out.find("\nfronts: "), std::string::npos);
+
+    CliRun bad = runCli({}, input + "1 2 3\r\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "calvorin-sort: line 300001: expected 2 values, found 3\n");
+}
+
+struct Refusal {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string message;
+};
+
+TEST(BadInput, IsRefusedWithAMessageAndNoOutput) {
+    TempFile fine("1 2\n");
+    const std::vector<Refusal> cases = {
+        {"empty input", {}, "", 1, "calvorin-sort: no rows in standard input\n"},
+        {"only blank and comment lines", {}, "\n  \t\n# 1 2\n\r\n", 1, "calvorin-sort: no rows in standard input\n"},
+        {"a longer row", {}, "1 2\n3 4\n5 6 7\n", 1, "calvorin-sort: line 3: expected 2 values, found 3\n"},
+        {"a shorter row after a blank line", {"--json"}, "1 2\n\n3\n", 1,
+         "calvorin-sort: line 3: expected 2 values, found 1\n"},
+        {"a word", {}, "1 2\n3 x\n", 1, "calvorin-sort: line 2: not a number: 'x'\n"},
+        {"a number with a tail", {}, "1 2\n3 4abc\n", 1, "calvorin-sort: line 2: not a number: '4abc'\n"},
+        {"an exponent without digits", {}, "1 1e\n", 1, "calvorin-sort: line 1: not a number: '1e'\n"},
+        {"two signs", {}, "1 +-2\n", 1, "calvorin-sort: line 1: not a number: '+-2'\n"},
+        {"a lone sign", {}, "1 -\n", 1, "calvorin-sort: line 1: not a number: '-'\n"},
+        {"a comment after values", {}, "1 2 # note\n", 1, "calvorin-sort: line 1: not a number: '#'\n"},
+        {"a NUL byte", {}, std::string("1 2\n3\0 4\n", 8), 1, "calvorin-sort: line 2: not a number: '3\\x00'\n"},
+        {"a long token", {}, "1 " + std::string(50, 'z') + "\n", 1,
+         "calvorin-sort: line 1: not a number: '" + std::string(40, 'z') + "...'\n"},
+        {"two commas", {}, "1,,2\n", 1, "calvorin-sort: line 1: missing value\n"},
+        {"a trailing comma", {}, "1,2\n3,4,\n", 1, "calvorin-sort: line 2: missing value\n"},
+        {"a leading comma", {}, " ,1\n", 1, "calvorin-sort: line 1: missing value\n"},
+        {"a missing file", {"no-such-dir/population.txt"}, "", 1,
+         "calvorin-sort: cannot open 'no-such-dir/population.txt': No such file or directory\n"},
+        {"a directory", {"."}, "", 1, "calvorin-sort: cannot read '.': Is a directory\n"},
+        {"an unknown option", {"--frobnicate"}, "1 2\n", 2,
+         "calvorin-sort: unknown option '--frobnicate'\nTry 'calvorin-sort --help'.\n"},
+        {"two files", {fine.path, fine.path}, "", 2,
+         "calvorin-sort: more than one input file\nTry 'calvorin-sort --help'.\n"},
+    };
+    for (const Refusal &refusal : cases) {
+        SCOPED_TRACE(refusal.name);
+        CliRun run = runCli(refusal.arguments, refusal.input);
+        EXPECT_EQ(run.status, refusal.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, refusal.message);
+    }
+}
+
+TEST(Failures, ReportsAnOutputThatCannotBeWritten) {
+    CliSetting setting;
+    setting.output = "/dev/full";
+    CliRun run = runCli({"--json"}, binaryExample2, setting);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "calvorin-sort: cannot write the result: No space left on device\n");
+}
+
+TEST(Failures, ReportsASortThatRunsOutOfMemory) {
+    CliSetting setting;
+    setting.program = CALVORIN_SORT_REFUSING_PATH;
+    CliRun run = runCli({}, binaryExample2, setting);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "calvorin-sort: out of memory while sorting\n");
+}
+
+// The sanitizers reserve far more address space than this cap allows.
+TEST(Failures, ReportsAPopulationTooBigToRead) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address space cap does not work with the sanitizers";
+#endif
+    std::string input;
+    for (int r = 0; r < 12000000; ++r) input += "0\n";
+    CliSetting setting;
+    setting.addressSpace = size_t(128) << 20;  // 16 million values would need all of it
+    CliRun run = runCli({}, input, setting);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty()) << run.out.size() << " bytes of output";
+    EXPECT_EQ(run.err.rfind("calvorin-sort: line ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(": the population does not fit in memory\n"), std::string::npos) << run.err;
+}
+
+}  // namespace
