@@ -28,10 +28,11 @@ const char *const usage =
     "  -0.5, 1e-3, 0x1p-2), or nan, inf, -inf, infinity in any case. Blank lines\n"
     "  and lines whose first non-blank character is '#' are skipped; a '#' after\n"
     "  a value is an error. Lines end in LF or CRLF; the last one may lack it.\n"
+    "  A UTF-8 byte order mark at the very start is skipped.\n"
     "\n"
-    "Output: one line per front, front 0 first, holding only the 1-based row\n"
-    "  numbers (line order of the rows) of its members in placement order,\n"
-    "  separated by spaces; then two labelled lines:\n"
+    "Output: one line per front, front 0 first, holding only the row numbers\n"
+    "  of its members in placement order, separated by spaces (row 1 is the\n"
+    "  first row read; skipped lines are not rows); then two labelled lines:\n"
     "    comparisons: C\n"
     "    fronts: F\n"
     "\n"
@@ -50,7 +51,8 @@ const char *const usage =
     "  fronts: 3\n"
     "\n"
     "Exit status: 0 on success; 1 when the input cannot be read or sorted\n"
-    "(standard error names the line at fault); 2 for a wrong command line.\n"
+    "(standard error names the line at fault, counting every line); 2 for a\n"
+    "wrong command line.\n"
     "Nothing is printed on standard output unless the sort succeeds.\n";
 
 struct Options {

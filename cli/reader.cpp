@@ -19,6 +19,11 @@ const char *skipBlanks(const char *p, const char *end) {
     return p;
 }
 
+// Editors on Windows often start UTF-8 text with one.
+const char *skipByteOrderMark(const char *p, const char *end) {
+    return end - p >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0 ? p + 3 : p;
+}
+
 const char *valueEnd(const char *p, const char *end) {
     while (!endsValue(p, end)) ++p;
     return p;
@@ -101,6 +106,7 @@ struct RowReader {
     // [begin, end) is one line without its '\n'.
     void parseLine(const char *begin, const char *end) {
         ++line;
+        if (line == 1) begin = skipByteOrderMark(begin, end);
         const char *p = skipBlanks(begin, end);
         if (p == end || *p == '#') return;
         if (rows == limits.maxRows) fail("more than " + std::to_string(limits.maxRows) + " rows");
