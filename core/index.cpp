@@ -24,6 +24,7 @@ namespace {
 
 const int32_t kLeaf = 8;    // members per leaf
 const int32_t kBlock = 32;  // members per smallest tree; a multiple of kLeaf
+const int32_t kMerge = 4;   // trees of one size merged into one; a power of two
 const int32_t kMaxDepth = 64;
 
 struct Tree {
@@ -57,8 +58,12 @@ struct FastProbe {
 
 namespace {
 
+// D > 0 fixes the number of coordinates at compile time, for the common small
+// cases; D = 0 takes it from d.
+template <int32_t D>
 inline bool notWorse(const double *p, const double *c, int32_t d) {
-    for (int32_t m = 0; m < d; ++m)
+    const int32_t n = D > 0 ? D : d;
+    for (int32_t m = 0; m < n; ++m)
         if (p[m] > c[m]) return false;
     return true;
 }
@@ -111,8 +116,7 @@ void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int3
     }
 }
 
-// Builds node (covering members [lo, hi)) and everything below it.
-void buildNode(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
+void boundLeaf(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
     double *lower = tree->box + (size_t)node * 2 * d;
     double *upper = lower + d;
     copyPoint(lower, tree->point + (size_t)lo * d, d);
@@ -127,14 +131,38 @@ void buildNode(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
         if (tree->position[i] > highest) highest = tree->position[i];
     }
     tree->highest[node] = highest;
-    if (hi - lo <= kLeaf) return;
+}
+
+// Builds node (covering members [lo, hi)) and everything below it. On entry
+// the node's box holds an estimate that contains its members, which is enough
+// to choose the axis to split; on return it holds their exact bounds.
+void buildNode(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
+    if (hi - lo <= kLeaf) {
+        boundLeaf(tree, node, lo, hi, d);
+        return;
+    }
+    double *lower = tree->box + (size_t)node * 2 * d;
+    double *upper = lower + d;
     int32_t axis = 0;
     for (int32_t m = 1; m < d; ++m)
         if (upper[m] - lower[m] > upper[axis] - lower[axis]) axis = m;
     int32_t mid = lo + (hi - lo) / 2;
     selectMedian(tree->position, tree->point, lo, hi, mid, axis, d);
-    buildNode(tree, 2 * node + 1, lo, mid, d);
-    buildNode(tree, 2 * node + 2, mid, hi, d);
+    const double split = tree->point[(size_t)mid * d + axis];
+    const int32_t left = 2 * node + 1, right = left + 1;
+    double *leftBox = tree->box + (size_t)left * 2 * d;
+    double *rightBox = tree->box + (size_t)right * 2 * d;
+    copyPoint(leftBox, lower, 2 * d);
+    copyPoint(rightBox, lower, 2 * d);
+    leftBox[d + axis] = split;
+    rightBox[axis] = split;
+    buildNode(tree, left, lo, mid, d);
+    buildNode(tree, right, mid, hi, d);
+    for (int32_t m = 0; m < d; ++m) {
+        lower[m] = leftBox[m] < rightBox[m] ? leftBox[m] : rightBox[m];
+        upper[m] = leftBox[d + m] > rightBox[d + m] ? leftBox[d + m] : rightBox[d + m];
+    }
+    tree->highest[node] = tree->highest[left] > tree->highest[right] ? tree->highest[left] : tree->highest[right];
 }
 
 void releaseTree(Tree *tree) {
@@ -157,12 +185,15 @@ bool buildTree(Tree *tree, int32_t *position, double *point, int32_t size, int32
         releaseMemory(tree->highest);
         return false;
     }
+    boundLeaf(tree, 0, 0, size, d);
     buildNode(tree, 0, 0, size, d);
     return true;
 }
 
 // Highest position in the tree of a member not worse than c, or -1.
-int32_t searchTree(const Tree *tree, const double *c, int32_t d) {
+template <int32_t D>
+int32_t searchTree(const Tree *tree, const double *c, int32_t dynamic) {
+    const int32_t d = D > 0 ? D : dynamic;
     const int32_t leaves = tree->size / kLeaf;
     int32_t stack[kMaxDepth * 2];
     int32_t top = 0;
@@ -172,15 +203,15 @@ int32_t searchTree(const Tree *tree, const double *c, int32_t d) {
         int32_t node = stack[--top];
         if (tree->highest[node] <= best) continue;
         const double *lower = tree->box + (size_t)node * 2 * d;
-        if (!notWorse(lower, c, d)) continue;
-        if (notWorse(lower + d, c, d)) {
+        if (!notWorse<D>(lower, c, d)) continue;
+        if (notWorse<D>(lower + d, c, d)) {
             best = tree->highest[node];
             continue;
         }
         if (node >= leaves - 1) {
             int32_t first = (node - (leaves - 1)) * kLeaf;
             for (int32_t i = first; i < first + kLeaf; ++i) {
-                if (tree->position[i] > best && notWorse(tree->point + (size_t)i * d, c, d)) best = tree->position[i];
+                if (tree->position[i] > best && notWorse<D>(tree->point + (size_t)i * d, c, d)) best = tree->position[i];
             }
             continue;
         }
@@ -196,12 +227,14 @@ int32_t searchTree(const Tree *tree, const double *c, int32_t d) {
     return best;
 }
 
-int32_t searchForest(const FrontForest *forest, const double *c, int32_t d) {
+template <int32_t D>
+int32_t searchForest(const FrontForest *forest, const double *c, int32_t dynamic) {
+    const int32_t d = D > 0 ? D : dynamic;
     for (int32_t i = forest->tailCount - 1; i >= 0; --i) {
-        if (notWorse(forest->tailPoint + (size_t)i * d, c, d)) return forest->tailPosition[i];
+        if (notWorse<D>(forest->tailPoint + (size_t)i * d, c, d)) return forest->tailPosition[i];
     }
     for (int32_t t = forest->treeCount - 1; t >= 0; --t) {
-        int32_t j = searchTree(&forest->trees[t], c, d);
+        int32_t j = searchTree<D>(&forest->trees[t], c, d);
         if (j >= 0) return j;
     }
     return -1;
@@ -220,9 +253,14 @@ bool flushTail(FastProbe *fast, FrontForest *forest) {
     }
     int32_t size = kBlock;
     int32_t merged = 0;  // trees folded into the new one
-    for (int32_t t = forest->treeCount - 1; t >= 0 && forest->trees[t].size == size; --t) {
-        size *= 2;
-        ++merged;
+    for (;;) {
+        int32_t same = 0;
+        while (same < kMerge - 1 && forest->treeCount - merged - same - 1 >= 0 &&
+               forest->trees[forest->treeCount - merged - same - 1].size == size)
+            ++same;
+        if (same < kMerge - 1) break;
+        merged += same;
+        size *= kMerge;
     }
     int32_t *position = static_cast<int32_t *>(allocateMemory((size_t)size * sizeof(int32_t)));
     double *point = static_cast<double *>(allocateMemory((size_t)size * d * sizeof(double)));
@@ -365,7 +403,14 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
         return M == 1 || p[1] <= objective(c, 1);
     }
     loadCandidate(fast, c);
-    int32_t j = searchForest(&fast->forests[k], fast->candidate, fast->dimensions);
+    const FrontForest *forest = &fast->forests[k];
+    int32_t j;
+    switch (fast->dimensions) {
+        case 2: j = searchForest<2>(forest, fast->candidate, 2); break;
+        case 3: j = searchForest<3>(forest, fast->candidate, 3); break;
+        case 4: j = searchForest<4>(forest, fast->candidate, 4); break;
+        default: j = searchForest<0>(forest, fast->candidate, fast->dimensions); break;
+    }
     if (j < 0) {
         table->comparisonCount += (ComparisonCount)size;
         return false;
