@@ -1,4 +1,4 @@
-#include "internal.h"
+#include "index.h"
 
 // Upper middle of lo and hi: ceil((lo + hi) / 2) for every sum >= -1, the
 // position that floor((lo + hi) * 0.5 + 0.5) gives, in integers.

@@ -56,7 +56,7 @@ extern "C" bool appendToFront(SortState *state, int32_t k, int32_t c) {
 // member identical to c ends the probe uncounted; with two objectives only the
 // newest member is examined, which suffices because members stand in presort
 // order.
-static bool referenceProbe(FrontTable *table, int32_t k, int32_t c) {
+extern "C" bool referenceProbe(FrontTable *table, int32_t k, int32_t c) {
     const int32_t *members = table->fronts[k];
     for (int32_t j = table->frontSize[k] - 1; j >= 0; --j) {
         int32_t p = members[j];
@@ -77,9 +77,4 @@ static bool referenceProbe(FrontTable *table, int32_t k, int32_t c) {
         if (M == 2) return false;
     }
     return false;
-}
-
-extern "C" bool probeFront(SortState *state, int32_t k, int32_t c) {
-    if (state->index != nullptr) return indexedProbe(state, k, c);
-    return referenceProbe(&state->table, k, c);
 }

@@ -35,6 +35,8 @@ struct Tree {
     int32_t *highest;  // per node: highest position below it
 };
 
+}  // namespace
+
 struct FrontForest {
     int32_t tailCount;
     int32_t tailCapacity;
@@ -43,17 +45,6 @@ struct FrontForest {
     int32_t treeCount;
     int32_t treeCapacity;
     Tree *trees;  // oldest (largest) first
-};
-
-}  // namespace
-
-struct FastProbe {
-    int32_t dimensions;   // D = M - 1 objectives searched; 0 with one or two objectives
-    int32_t capacity;     // front slots allocated below
-    double *newest;       // one or two objectives: front k's newest member, M values at k * M
-    FrontForest *forests; // three or more objectives
-    double *candidate;    // the row being placed, objectives 1 ... M - 1
-    int32_t loadedRow;
 };
 
 namespace {
@@ -360,6 +351,10 @@ bool identicalRows(int32_t p, int32_t c) {
 
 }  // namespace
 
+double *leadingObjectives(SortState *state) {
+    return state->index != nullptr ? state->index->leading : nullptr;
+}
+
 bool prepareIndex(SortState *state) {
     state->index = nullptr;
     if (holdsNaN()) return true;
@@ -368,7 +363,10 @@ bool prepareIndex(SortState *state) {
     fast->dimensions = M >= 3 ? M - 1 : 0;
     fast->loadedRow = 0;
     state->index = fast;
-    if (fast->dimensions > 0) {
+    if (fast->dimensions == 0) {
+        fast->leading = static_cast<double *>(allocateMemory((size_t)N * M * sizeof(double)));
+        if (fast->leading == nullptr) return false;
+    } else {
         fast->candidate = static_cast<double *>(allocateMemory((size_t)fast->dimensions * sizeof(double)));
         if (fast->candidate == nullptr) return false;
     }
@@ -379,7 +377,7 @@ static bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
     FastProbe *fast = state->index;
     if (!reserveFront(fast, k)) return false;
     if (fast->dimensions == 0) {
-        for (int32_t m = 0; m < M; ++m) fast->newest[(size_t)k * M + m] = objective(c, m);
+        for (int32_t m = 0; m < M; ++m) fast->newest[(size_t)k * M + m] = fast->leading[(size_t)state->position * M + m];
         return true;
     }
     return addToForest(fast, &fast->forests[k], j, c);
@@ -395,13 +393,6 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
     FastProbe *fast = state->index;
     FrontTable *table = &state->table;
     const int32_t size = table->frontSize[k];
-    if (fast->dimensions == 0) {
-        const double *p = fast->newest + (size_t)k * M;
-        bool identical = p[0] == objective(c, 0) && (M == 1 || p[1] == objective(c, 1));
-        if (identical) return false;
-        table->comparisonCount += 1;
-        return M == 1 || p[1] <= objective(c, 1);
-    }
     loadCandidate(fast, c);
     const FrontForest *forest = &fast->forests[k];
     int32_t j;
@@ -431,6 +422,7 @@ void releaseIndex(SortState *state) {
     }
     releaseMemory(fast->forests);
     releaseMemory(fast->newest);
+    releaseMemory(fast->leading);
     releaseMemory(fast->candidate);
     releaseMemory(fast);
     state->index = nullptr;

@@ -6,13 +6,49 @@
 
 #include "internal.h"
 
+struct FrontForest;
+
+struct FastProbe {
+    int32_t dimensions;    // D = M - 1 objectives searched; 0 with one or two objectives
+    int32_t capacity;      // front slots allocated below
+    double *newest;        // one or two objectives: front k's newest member, M values at k * M
+    double *leading;       // one or two objectives: every row's values, in presort order
+    FrontForest *forests;  // three or more objectives
+    double *candidate;     // the row being placed, objectives 1 ... M - 1
+    int32_t loadedRow;
+};
+
 // Sets up the indexes when the population allows the fast path (it holds no
 // NaN and has at least three objectives); otherwise leaves state->index null
 // and the probe scans members. False only when memory runs out.
 bool prepareIndex(SortState *state);
+// Where the presort is to leave the rows' first objectives for the fast probe,
+// or null.
+double *leadingObjectives(SortState *state);
 bool openFrontIndex(SortState *state, int32_t k, int32_t c);
 bool appendToFrontIndex(SortState *state, int32_t k, int32_t c);
+// Three or more objectives.
 bool indexedProbe(SortState *state, int32_t k, int32_t c);
 void releaseIndex(SortState *state);
+
+// One or two objectives, no NaN: the newest member decides, and it is either
+// identical to the candidate or not worse in the first objective.
+inline bool probeNewest(SortState *state, int32_t k) {
+    const FastProbe *fast = state->index;
+    const double *p = fast->newest + (size_t)k * M;
+    const double *v = fast->leading + (size_t)state->position * M;
+    bool identical = p[0] == v[0] && (M == 1 || p[1] == v[1]);
+    if (identical) return false;
+    state->table.comparisonCount += 1;
+    return M == 1 || p[1] <= v[1];
+}
+
+// Whether a member of front k dominates candidate c; counts as the reference
+// probe does, whichever way it is answered.
+inline bool probeFront(SortState *state, int32_t k, int32_t c) {
+    if (state->index == nullptr) return referenceProbe(&state->table, k, c);
+    if (state->index->dimensions == 0) return probeNewest(state, k);
+    return indexedProbe(state, k, c);
+}
 
 #endif

@@ -12,6 +12,7 @@ struct SortState {
     FrontTable table;
     ProbeMethod method;
     struct FastProbe *index;  // null when probes scan members one by one
+    int32_t position;         // presort position of the row being placed
 };
 
 // Objective m (0-based) of row r (1-based), read from the column-major matrix.
@@ -23,14 +24,26 @@ static inline double objective(int32_t r, int32_t m) {
 extern "C" {
 int compare(const void *a, const void *b);
 int32_t *presort(void);
+}
+int32_t *presortKeeping(double *leading);
+extern "C" {
 
 bool createFrontTable(SortState *state);
 bool openFront(SortState *state, int32_t c);
 bool appendToFront(SortState *state, int32_t k, int32_t c);
-bool probeFront(SortState *state, int32_t k, int32_t c);
+// The member-by-member probe; probeFront (index.h) picks the fastest exact one.
+bool referenceProbe(FrontTable *table, int32_t k, int32_t c);
 
 bool placeSequential(SortState *state, int32_t c);
 bool placeBinary(SortState *state, int32_t c);
 }
+
+// A front search: places candidate c with one append or one new front; false
+// when memory runs out.
+typedef bool (*PlaceCandidate)(SortState *state, int32_t c);
+
+// sortFrontsWith, with the front search chosen by the caller.
+bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows, int32_t columns,
+                     FrontTable *table, int32_t **order);
 
 #endif

@@ -24,10 +24,11 @@ extern "C" int compare(const void *a, const void *b) {
 
 namespace {
 
-// The first objective rides along with the row number, so most comparisons
-// never touch the matrix.
+// The first two objectives ride along with the row number, so most
+// comparisons never touch the matrix.
 struct SortKey {
     double first;
+    double second;
     int32_t row;
 };
 
@@ -35,7 +36,10 @@ struct SortKey {
 inline bool before(const SortKey &a, const SortKey &b) {
     if (a.first < b.first) return true;
     if (a.first > b.first) return false;
-    return compareFrom(a.row, b.row, 1) < 0;
+    if (M < 2) return false;
+    if (a.second < b.second) return true;
+    if (a.second > b.second) return false;
+    return compareFrom(a.row, b.row, 2) < 0;
 }
 
 const int32_t kRun = 24;
@@ -80,11 +84,75 @@ SortKey *mergeSort(SortKey *keys, SortKey *scratch, int32_t count) {
     return keys;
 }
 
+// An unsigned key that orders doubles as < does, -0 and +0 alike; not for NaN.
+inline uint64_t radixKey(double x) {
+    if (x == 0) x = 0;
+    uint64_t bits;
+    memcpy(&bits, &x, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+const int32_t kDigitBits = 11;
+const int32_t kDigits = (64 + kDigitBits - 1) / kDigitBits;
+const uint32_t kDigitValues = 1u << kDigitBits;
+
+// Stable LSD radix sort by the first objective, digits whose value is the same
+// in every key skipped; returns the buffer holding the result.
+SortKey *radixSort(SortKey *keys, SortKey *scratch, int32_t count, uint32_t (*histogram)[kDigitValues]) {
+    for (int32_t i = 0; i < count; ++i) {
+        uint64_t key = radixKey(keys[i].first);
+        for (int32_t b = 0; b < kDigits; ++b) ++histogram[b][(key >> (kDigitBits * b)) & (kDigitValues - 1)];
+    }
+    for (int32_t b = 0; b < kDigits; ++b) {
+        uint32_t *bucket = histogram[b];
+        uint32_t start = 0;
+        bool decides = true;
+        for (uint32_t v = 0; v < kDigitValues; ++v) {
+            if (bucket[v] == (uint32_t)count) decides = false;
+            uint32_t size = bucket[v];
+            bucket[v] = start;
+            start += size;
+        }
+        if (!decides) continue;
+        const int32_t shift = kDigitBits * b;
+        for (int32_t i = 0; i < count; ++i)
+            scratch[bucket[(radixKey(keys[i].first) >> shift) & (kDigitValues - 1)]++] = keys[i];
+        SortKey *swap = keys;
+        keys = scratch;
+        scratch = swap;
+    }
+    return keys;
+}
+
+// Without NaN: radix sort by the first objective, then each run of equal first
+// objectives in full lexicographic order.
+SortKey *sortConsistent(SortKey *keys, SortKey *scratch, int32_t count, uint32_t (*histogram)[kDigitValues]) {
+    keys = radixSort(keys, scratch, count, histogram);
+    scratch = keys == scratch ? keys - count : keys + count;
+    if (M < 2) return keys;
+    for (int32_t lo = 0, hi; lo < count; lo = hi) {
+        for (hi = lo + 1; hi < count && keys[hi].first == keys[lo].first;) ++hi;
+        if (hi - lo < 2) continue;
+        const SortKey *run = mergeSort(keys + lo, scratch + lo, hi - lo);
+        if (run != keys + lo) memcpy(keys + lo, run, (size_t)(hi - lo) * sizeof(SortKey));
+    }
+    return keys;
+}
+
+bool holdsNaN(void) {
+    const size_t count = (size_t)N * (size_t)M;
+    for (size_t i = 0; i < count; ++i)
+        if (f[i] != f[i]) return true;
+    return false;
+}
+
 }  // namespace
 
 // Row numbers 1 ... N in ascending lexicographic order; rows that compare
-// equal keep ascending row-number order. Null when memory runs out.
-extern "C" int32_t *presort(void) {
+// equal keep ascending row-number order. When leading is not null it receives
+// the first min(M, 2) objectives of each row in that order. Null when memory
+// runs out.
+int32_t *presortKeeping(double *leading) {
     int32_t *order = static_cast<int32_t *>(allocateMemory((size_t)N * sizeof(int32_t)));
     SortKey *keys = static_cast<SortKey *>(allocateMemory(2 * (size_t)N * sizeof(SortKey)));
     if (order == nullptr || keys == nullptr) {
@@ -92,9 +160,32 @@ extern "C" int32_t *presort(void) {
         releaseMemory(keys);
         return nullptr;
     }
-    for (int32_t i = 0; i < N; ++i) keys[i] = SortKey{objective(i + 1, 0), i + 1};
-    const SortKey *sorted = mergeSort(keys, keys + N, N);
+    for (int32_t i = 0; i < N; ++i) keys[i] = SortKey{objective(i + 1, 0), M > 1 ? objective(i + 1, 1) : 0.0, i + 1};
+    // With NaN the order is not transitive and only the merge sort's
+    // arrangement is defined; both give the same order otherwise.
+    const SortKey *sorted;
+    if (holdsNaN()) {
+        sorted = mergeSort(keys, keys + N, N);
+    } else {
+        auto *histogram = static_cast<uint32_t(*)[kDigitValues]>(allocateZeroed(kDigits, sizeof(uint32_t[kDigitValues])));
+        if (histogram == nullptr) {
+            releaseMemory(order);
+            releaseMemory(keys);
+            return nullptr;
+        }
+        sorted = sortConsistent(keys, keys + N, N, histogram);
+        releaseMemory(histogram);
+    }
     for (int32_t i = 0; i < N; ++i) order[i] = sorted[i].row;
+    if (leading != nullptr) {
+        const int32_t width = M < 2 ? M : 2;
+        for (int32_t i = 0; i < N; ++i) {
+            leading[(size_t)i * width] = sorted[i].first;
+            if (width == 2) leading[(size_t)i * 2 + 1] = sorted[i].second;
+        }
+    }
     releaseMemory(keys);
     return order;
 }
+
+extern "C" int32_t *presort(void) { return presortKeeping(nullptr); }

@@ -32,26 +32,32 @@ static bool abandon(SortState *state, int32_t *order, FrontTable *table, int32_t
     return false;
 }
 
-extern "C" bool sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
-                               FrontTable *table, int32_t **orderOut) {
+bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows, int32_t columns,
+                     FrontTable *table, int32_t **orderOut) {
     f = values;
     N = rows;
     M = columns;
     SortState state = {};
     state.method = method;
-    int32_t *order = presort();
+    if (method == PROBE_FAST && !prepareIndex(&state)) return abandon(&state, nullptr, table, orderOut);
+    int32_t *order = presortKeeping(leadingObjectives(&state));
     if (order == nullptr) return abandon(&state, order, table, orderOut);
     if (!createFrontTable(&state)) return abandon(&state, order, table, orderOut);
-    if (method == PROBE_FAST && !prepareIndex(&state)) return abandon(&state, order, table, orderOut);
+    state.position = 0;
     if (!openFront(&state, order[0])) return abandon(&state, order, table, orderOut);
-    bool (*place)(SortState *, int32_t) = M > 3 ? placeSequential : placeBinary;
     for (int32_t i = 1; i < N; ++i) {
+        state.position = i;
         if (!place(&state, order[i])) return abandon(&state, order, table, orderOut);
     }
     releaseIndex(&state);
     *table = state.table;
     *orderOut = order;
     return true;
+}
+
+extern "C" bool sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
+                               FrontTable *table, int32_t **order) {
+    return sortFrontsUsing(method, columns > 3 ? placeSequential : placeBinary, values, rows, columns, table, order);
 }
 
 extern "C" bool sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table,

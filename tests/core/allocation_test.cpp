@@ -22,12 +22,24 @@ Population randomPopulation(int32_t rows, int32_t columns, uint32_t seed) {
     return p;
 }
 
+// One front of rows (r, -r, 0, ...): its index fills and merges trees.
+Population oneFront(int32_t rows, int32_t columns) {
+    Population p = blankPopulation(rows, columns);
+    for (int32_t r = 0; r < rows; ++r) {
+        p.at(r, 0) = r;
+        p.at(r, 1) = -r;
+    }
+    return p;
+}
+
 TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
     const Case cases[] = {
         {"binary search, fast", randomPopulation(40, 3, 1), PROBE_FAST},
         {"binary search, two objectives", randomPopulation(40, 2, 2), PROBE_FAST},
         {"sequential search, fast", randomPopulation(40, 5, 3), PROBE_FAST},
         {"sequential search, reference", randomPopulation(40, 4, 4), PROBE_REFERENCE},
+        {"one large front, three objectives", oneFront(300, 3), PROBE_FAST},
+        {"one large front, four objectives", oneFront(300, 4), PROBE_FAST},
         {"chain", Population{{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}}, PROBE_FAST},
         {"single row", Population{{1, 2, 3}}, PROBE_FAST},
     };

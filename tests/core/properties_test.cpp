@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "index.h"
 #include "internal.h"
 #include "population.h"
 
@@ -16,32 +15,21 @@ namespace {
 
 enum Strategy { SEQUENTIAL, BINARY };
 
-// Runs one strategy whatever M is, through the core's own operations.
+// Runs one strategy whatever M is.
 Sorted sortWith(const Population &p, Strategy strategy, ProbeMethod method) {
-    f = p.values.data();
-    N = p.rows;
-    M = p.columns;
-    SortState state = {};
-    state.method = method;
-    int32_t *order = presort();
-    EXPECT_NE(order, nullptr);
-    EXPECT_TRUE(createFrontTable(&state));
-    if (method == PROBE_FAST) {
-        EXPECT_TRUE(prepareIndex(&state));
-    }
-    EXPECT_TRUE(openFront(&state, order[0]));
-    for (int32_t i = 1; i < N; ++i) {
-        bool placed = strategy == SEQUENTIAL ? placeSequential(&state, order[i]) : placeBinary(&state, order[i]);
-        EXPECT_TRUE(placed);
-    }
-    releaseIndex(&state);
+    FrontTable table;
+    int32_t *order = nullptr;
     Sorted out;
-    for (int32_t k = 0; k < state.table.frontCount; ++k)
-        out.fronts.emplace_back(state.table.fronts[k], state.table.fronts[k] + state.table.frontSize[k]);
-    out.order.assign(order, order + N);
-    out.comparisons = state.table.comparisonCount;
-    out.frontCount = state.table.frontCount;
-    releaseSortResult(&state.table, order);
+    bool sorted = sortFrontsUsing(method, strategy == SEQUENTIAL ? placeSequential : placeBinary, p.values.data(),
+                                  p.rows, p.columns, &table, &order);
+    EXPECT_TRUE(sorted);
+    if (!sorted) return out;
+    for (int32_t k = 0; k < table.frontCount; ++k)
+        out.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
+    out.order.assign(order, order + p.rows);
+    out.comparisons = table.comparisonCount;
+    out.frontCount = table.frontCount;
+    releaseSortResult(&table, order);
     return out;
 }
 
