@@ -5,7 +5,7 @@
 // when anything is left alive or a sweep finds an unclean error exit.
 //
 //   calvorin-mexhost <mex file> [input] [call]
-//   input: --matrix "1 2; 2 1" | --file <text file> | --shape <rows>x<columns>
+//   input: --matrix "1 2; 2 1" (or "1 2 / 2 1") | --file <text file> | --shape <rows>x<columns>
 //          [--class double|single|int32|logical|char|cell] [--sparse] [--complex]
 //   call:  [--inputs <k>] [--outputs <k>] [--fail-array <k>] [--fail-core <k>]
 //          [--sweep] [--brief]
@@ -99,14 +99,15 @@ struct Outcome {
     exit(2);
 }
 
-// Rows separated by newlines or ';', values by blanks.
+// Rows separated by newlines, ';' or '/' (which needs no quoting in a CMake
+// list), values by blanks or commas.
 void parseRows(const std::string &text, Input *input) {
     std::vector<std::vector<double>> rows;
     std::vector<double> row;
     const char *p = text.c_str();
     for (;;) {
         while (*p == ' ' || *p == '\t' || *p == '\r' || *p == ',') ++p;
-        if (*p == '\0' || *p == '\n' || *p == ';') {
+        if (*p == '\0' || *p == '\n' || *p == ';' || *p == '/') {
             if (!row.empty()) rows.push_back(row);
             row.clear();
             if (*p == '\0') break;

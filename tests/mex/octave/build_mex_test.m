@@ -1,0 +1,24 @@
+% build_mex.m builds a working Calvorin with Octave's own mex command, from
+% any current folder. Usage: octave-cli build_mex_test.m <mex source folder> <output folder>
+[source, output] = argv(){1:2};
+if exist(output, 'dir')
+  confirm_recursive_rmdir(false);
+  rmdir(output, 's');
+end
+cd(tempdir);
+addpath(source);
+build_mex(output);
+rmpath(source);
+
+addpath(output);
+assert(which('Calvorin'), fullfile(output, 'Calvorin.mex'));
+assert(exist(fullfile(output, 'Calvorin.m'), 'file') == 2);
+[fronts, count, nfronts] = Calvorin([1 8; 2 10; 3 12; 4 9; 5 11; 6 13; 7 1]);
+assert(fronts, {[1; 7]; [2; 4]; [3; 5]; 6});
+assert([count, nfronts], [11, 4]);
+try
+  Calvorin();
+  error('Calvorin() did not fail');
+catch failure
+  assert(failure.message, 'Calvorin: Only one input is required.');
+end
