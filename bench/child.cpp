@@ -1,0 +1,164 @@
+#include "child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// The address sanitizer reserves terabytes of shadow memory, so an address
+// space cap would stop it; sanitized builds run the children uncapped.
+#if defined(__SANITIZE_ADDRESS__)
+const bool kCanCapMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const bool kCanCapMemory = false;
+#else
+const bool kCanCapMemory = true;
+#endif
+#else
+const bool kCanCapMemory = true;
+#endif
+
+size_t addressSpaceBytes() {
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long pages = 0;
+    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+    return (size_t)pages * (size_t)sysconf(_SC_PAGESIZE);
+}
+
+void capAddressSpace(size_t bytes) {
+    if (!kCanCapMemory || bytes == 0) return;
+    struct rlimit limit = {bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// Collects the child's output until it closes the pipe or the deadline
+// passes, then reaps it.
+ChildResult finish(pid_t pid, int readFd, double timeoutSeconds) {
+    using Clock = std::chrono::steady_clock;
+    ChildResult result;
+    auto start = Clock::now();
+    auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
+    bool timedOut = false;
+    char buffer[65536];
+    for (;;) {
+        double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        struct pollfd p = {readFd, POLLIN, 0};
+        int ready = poll(&p, 1, (int)(left * 1000) + 1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        ssize_t got = read(readFd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        result.output.append(buffer, (size_t)got);
+    }
+    close(readFd);
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    struct rusage usage = {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.peakKiB = usage.ru_maxrss;
+    if (timedOut) {
+        result.status = ChildResult::TimedOut;
+    } else if (WIFEXITED(status)) {
+        result.status = ChildResult::Exited;
+        result.exitCode = WEXITSTATUS(status);
+    } else {
+        result.status = ChildResult::Signalled;
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return result;
+}
+
+}  // namespace
+
+void writeAll(int fd, const std::string &text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += (size_t)n;
+    }
+}
+
+long ownPeakKiB() {
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    }
+    std::fclose(status);
+    return kib;
+}
+
+ChildResult runForked(const std::function<void(int)> &body, double timeoutSeconds, size_t memoryBytes) {
+    int fds[2];
+    if (pipe(fds) != 0) return ChildResult{};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return ChildResult{};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        if (memoryBytes > 0) capAddressSpace(addressSpaceBytes() + memoryBytes);
+        body(fds[1]);
+        close(fds[1]);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(0);  // no destructors or leak checks of the parent's state
+    }
+    close(fds[1]);
+    return finish(pid, fds[0], timeoutSeconds);
+}
+
+ChildResult runProgram(const std::vector<std::string> &argv, double timeoutSeconds, size_t memoryBytes) {
+    int fds[2];
+    if (pipe(fds) != 0) return ChildResult{};
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return ChildResult{};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        capAddressSpace(memoryBytes);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    ChildResult result = finish(pid, fds[0], timeoutSeconds);
+    if (result.status == ChildResult::Exited && result.exitCode == 127) result.status = ChildResult::StartFailed;
+    return result;
+}
