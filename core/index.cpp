@@ -310,13 +310,6 @@ void releaseForest(FrontForest *forest) {
     releaseMemory(forest->tailPoint);
 }
 
-bool holdsNaN(void) {
-    const size_t count = (size_t)N * (size_t)M;
-    for (size_t i = 0; i < count; ++i)
-        if (f[i] != f[i]) return true;
-    return false;
-}
-
 // Room for front slot k in the per-front arrays, grown by doubling.
 bool reserveFront(FastProbe *fast, int32_t k) {
     if (k < fast->capacity) return true;
@@ -340,13 +333,64 @@ bool reserveFront(FastProbe *fast, int32_t k) {
 void loadCandidate(FastProbe *fast, int32_t c) {
     if (fast->loadedRow == c) return;
     for (int32_t m = 0; m < fast->dimensions; ++m) fast->candidate[m] = objective(c, m + 1);
+    fast->candidateFirst = objective(c, 0);
     fast->loadedRow = c;
 }
 
-bool identicalRows(int32_t p, int32_t c) {
-    for (int32_t m = 0; m < M; ++m)
-        if (!(objective(p, m) == objective(c, m))) return false;
+// Most rows differ in the first objective, which the candidate keeps at hand.
+bool identicalToCandidate(const FastProbe *fast, int32_t p) {
+    if (!(objective(p, 0) == fast->candidateFirst)) return false;
+    for (int32_t m = 1; m < M; ++m)
+        if (!(objective(p, m) == fast->candidate[m - 1])) return false;
     return true;
+}
+
+// Grows the newest-member tree to hold front k, keeping what it holds.
+bool reserveNewest(FastProbe *fast, int32_t k) {
+    if (k < fast->newestLeaves) return true;
+    const int32_t d = fast->dimensions;
+    int32_t leaves = fast->newestLeaves == 0 ? 16 : fast->newestLeaves;
+    while (leaves <= k) leaves *= 2;
+    double *bound = static_cast<double *>(allocateZeroed((size_t)2 * leaves * d, sizeof(double)));
+    if (bound == nullptr) return false;
+    if (fast->newestBound != nullptr) {
+        memcpy(bound + (size_t)leaves * d, fast->newestBound + (size_t)fast->newestLeaves * d,
+               (size_t)fast->newestLeaves * d * sizeof(double));
+    }
+    releaseMemory(fast->newestBound);
+    fast->newestBound = bound;
+    fast->newestLeaves = leaves;
+    for (int32_t node = leaves - 1; node >= 1; --node) {
+        double *to = bound + (size_t)node * d;
+        const double *left = bound + (size_t)(2 * node) * d, *right = left + d;
+        for (int32_t m = 0; m < d; ++m) to[m] = left[m] > right[m] ? left[m] : right[m];
+    }
+    return true;
+}
+
+void updateNewest(FastProbe *fast, int32_t k, int32_t row) {
+    const int32_t d = fast->dimensions;
+    double *leaf = fast->newestBound + (size_t)(fast->newestLeaves + k) * d;
+    for (int32_t m = 0; m < d; ++m) leaf[m] = objective(row, m + 1);
+    for (int32_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2) {
+        double *to = fast->newestBound + (size_t)node * d;
+        const double *left = fast->newestBound + (size_t)(2 * node) * d, *right = left + d;
+        for (int32_t m = 0; m < d; ++m) to[m] = left[m] > right[m] ? left[m] : right[m];
+    }
+}
+
+// First front from lo on, below fronts, whose newest member is worse than c in
+// some objective; -1 when every front of the node's range is below fronts and
+// none is. A node whose bound is worse holds such a front, so this descends
+// along one path.
+int32_t firstWorse(const FastProbe *fast, int32_t node, int32_t lo, int32_t width, int32_t fronts, const double *c) {
+    if (lo >= fronts) return lo;
+    if (lo + width <= fronts && notWorse<0>(fast->newestBound + (size_t)node * fast->dimensions, c, fast->dimensions))
+        return -1;
+    if (width == 1) return lo;
+    int32_t found = firstWorse(fast, 2 * node, lo, width / 2, fronts, c);
+    if (found >= 0) return found;
+    return firstWorse(fast, 2 * node + 1, lo + width / 2, width / 2, fronts, c);
 }
 
 }  // namespace
@@ -380,7 +424,32 @@ static bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
         for (int32_t m = 0; m < M; ++m) fast->newest[(size_t)k * M + m] = fast->leading[(size_t)state->position * M + m];
         return true;
     }
+    if (M > 3) {
+        if (!reserveNewest(fast, k)) return false;
+        updateNewest(fast, k, c);
+    }
     return addToForest(fast, &fast->forests[k], j, c);
+}
+
+int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical) {
+    FastProbe *fast = state->index;
+    FrontTable *table = &state->table;
+    *identical = false;
+    if (fast->newestBound == nullptr) return 0;
+    loadCandidate(fast, c);
+    const int32_t fronts = table->frontCount;
+    int32_t first = firstWorse(fast, 1, 0, fast->newestLeaves, fronts, fast->candidate);
+    if (first < 0 || first > fronts) first = fronts;
+    // An identical newest member can only stand in the last of these fronts:
+    // a later front's members are dominated by some member of every earlier
+    // front, and no member of a front dominates another.
+    if (first > 0 && identicalToCandidate(fast, table->fronts[first - 1][table->frontSize[first - 1] - 1])) {
+        *identical = true;
+        table->comparisonCount += (ComparisonCount)(first - 1);
+        return first - 1;
+    }
+    table->comparisonCount += (ComparisonCount)first;
+    return first;
 }
 
 bool openFrontIndex(SortState *state, int32_t k, int32_t c) { return recordMember(state, k, 0, c); }
@@ -406,7 +475,7 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
         table->comparisonCount += (ComparisonCount)size;
         return false;
     }
-    if (identicalRows(table->fronts[k][j], c)) {
+    if (identicalToCandidate(fast, table->fronts[k][j])) {
         table->comparisonCount += (ComparisonCount)(size - 1 - j);
         return false;
     }
@@ -423,6 +492,7 @@ void releaseIndex(SortState *state) {
     releaseMemory(fast->forests);
     releaseMemory(fast->newest);
     releaseMemory(fast->leading);
+    releaseMemory(fast->newestBound);
     releaseMemory(fast->candidate);
     releaseMemory(fast);
     state->index = nullptr;

@@ -15,7 +15,12 @@ struct FastProbe {
     double *leading;       // one or two objectives: every row's values, in presort order
     FrontForest *forests;  // three or more objectives
     double *candidate;     // the row being placed, objectives 1 ... M - 1
+    double candidateFirst; // and its objective 0
     int32_t loadedRow;
+    // Sequential search: a segment tree over the fronts of the largest value in
+    // each of objectives 1 ... M - 1 among their newest members.
+    int32_t newestLeaves;  // a power of two; leaves hold front k's newest member
+    double *newestBound;   // node i at i * D; root 1, leaves from newestLeaves
 };
 
 // Sets up the indexes when the population allows the fast path (it holds no
@@ -27,6 +32,13 @@ bool prepareIndex(SortState *state);
 double *leadingObjectives(SortState *state);
 bool openFrontIndex(SortState *state, int32_t k, int32_t c);
 bool appendToFrontIndex(SortState *state, int32_t k, int32_t c);
+// Sequential search, no NaN: every front before the first whose newest member
+// is worse than c in some objective dominates c through that newest member,
+// at one counted comparison each, unless the last of them is identical to c.
+// Counts those comparisons and returns the first front still to be probed; sets
+// *identical when that front is to take c without a probe.
+int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical);
+
 // Three or more objectives.
 bool indexedProbe(SortState *state, int32_t k, int32_t c);
 void releaseIndex(SortState *state);

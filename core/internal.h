@@ -26,6 +26,7 @@ int compare(const void *a, const void *b);
 int32_t *presort(void);
 }
 int32_t *presortKeeping(double *leading);
+bool holdsNaN(void);
 extern "C" {
 
 bool createFrontTable(SortState *state);

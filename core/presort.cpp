@@ -139,14 +139,14 @@ SortKey *sortConsistent(SortKey *keys, SortKey *scratch, int32_t count, uint32_t
     return keys;
 }
 
+}  // namespace
+
 bool holdsNaN(void) {
     const size_t count = (size_t)N * (size_t)M;
     for (size_t i = 0; i < count; ++i)
         if (f[i] != f[i]) return true;
     return false;
 }
-
-}  // namespace
 
 // Row numbers 1 ... N in ascending lexicographic order; rows that compare
 // equal keep ascending row-number order. When leading is not null it receives

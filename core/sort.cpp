@@ -3,11 +3,16 @@
 
 // Tries the fronts in order; the first one that does not dominate c takes it.
 extern "C" bool placeSequential(SortState *state, int32_t c) {
-    int32_t last = state->table.frontCount - 1;
-    for (int32_t k = 0; k < last; ++k) {
+    const int32_t last = state->table.frontCount - 1;
+    int32_t k = 0;
+    if (state->index != nullptr) {
+        bool identical;
+        k = skipDominatingFronts(state, c, &identical);
+        if (identical) return appendToFront(state, k, c);
+    }
+    for (; k <= last; ++k) {
         if (!probeFront(state, k, c)) return appendToFront(state, k, c);
     }
-    if (!probeFront(state, last, c)) return appendToFront(state, last, c);
     return openFront(state, c);
 }
 
