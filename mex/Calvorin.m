@@ -10,9 +10,9 @@
 %   Outputs:
 %     FRONTS   NFRONTS-by-1 cell array. FRONTS{1} lists the rows that no
 %              row dominates; FRONTS{k} lists the rows that no row outside
-%              FRONTS{1..k-1} dominates. Each cell is a double column of
-%              1-based row numbers of P, in the order in which the sort
-%              placed them.
+%              FRONTS{1..k-1} dominates and some row of FRONTS{k-1} does.
+%              Each cell is a double column of 1-based row numbers of P, in
+%              the order in which the sort placed them.
 %     COUNT    the number of dominance comparisons the sort made (double).
 %     NFRONTS  the number of fronts (double).
 %
