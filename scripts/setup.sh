@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  octave liboctave-dev gnuplot-nox
+  octave liboctave-dev gnuplot-nox fonts-freefont-otf
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
   clang lld llvm
   libpagmo-dev python3 python3-deap
