@@ -280,8 +280,8 @@ class Budget {
     Plan plan(int sorter, const Case &c) const {
         Plan p;
         // The sizes the goals name are always attempted: ours up to 10^5,
-        // peers up to 10^4 (a peer that overruns is killed).
-        if (c.n <= (sorter == OURS || sorter == REFERENCE ? 100000 : 10000)) return p;
+        // the others up to 10^4 (a peer that overruns is killed).
+        if (c.n <= (sorter == OURS ? 100000 : 10000)) return p;
         auto it = history_.find(key(sorter, c));
         if (it == history_.end() || it->second.empty()) return p;
         const std::vector<Point> &points = it->second;
@@ -717,7 +717,7 @@ int main(int argc, char **argv) {
         "input.\n"
         "- Peak RSS: the high-water resident set (VmHWM) of a small fresh process that builds the workload and sorts "
         "it once; the sort's own is that minus the same process's high-water mark just before sorting.\n"
-        "- Budgets: our sort and the reference always run up to N=10^5 and the peers up to N=10^4; above that a "
+        "- Budgets: our sort always runs up to N=10^5, the reference and the peers up to N=10^4; above that a "
         "sort is skipped when extrapolating from the smaller N of the same workload says it would take over %g s "
         "(or a peer over %g GiB). Peers are killed after %g s.\n\n",
         o.runs, peerBudget.runs, kOnceAbove, o.budget, o.peerMemoryGiB, 2 * o.budget);
