@@ -349,7 +349,7 @@ bool identicalToCandidate(const FastProbe *fast, int32_t p) {
 bool reserveNewest(FastProbe *fast, int32_t k) {
     if (k < fast->newestLeaves) return true;
     const int32_t d = fast->dimensions;
-    int32_t leaves = fast->newestLeaves == 0 ? 16 : fast->newestLeaves;
+    int64_t leaves = fast->newestLeaves == 0 ? 16 : fast->newestLeaves;
     while (leaves <= k) leaves *= 2;
     double *bound = static_cast<double *>(allocateZeroed((size_t)2 * leaves * d, sizeof(double)));
     if (bound == nullptr) return false;
@@ -360,7 +360,7 @@ bool reserveNewest(FastProbe *fast, int32_t k) {
     releaseMemory(fast->newestBound);
     fast->newestBound = bound;
     fast->newestLeaves = leaves;
-    for (int32_t node = leaves - 1; node >= 1; --node) {
+    for (int64_t node = leaves - 1; node >= 1; --node) {
         double *to = bound + (size_t)node * d;
         const double *left = bound + (size_t)(2 * node) * d, *right = left + d;
         for (int32_t m = 0; m < d; ++m) to[m] = left[m] > right[m] ? left[m] : right[m];
@@ -372,7 +372,7 @@ void updateNewest(FastProbe *fast, int32_t k, int32_t row) {
     const int32_t d = fast->dimensions;
     double *leaf = fast->newestBound + (size_t)(fast->newestLeaves + k) * d;
     for (int32_t m = 0; m < d; ++m) leaf[m] = objective(row, m + 1);
-    for (int32_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2) {
+    for (int64_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2) {
         double *to = fast->newestBound + (size_t)node * d;
         const double *left = fast->newestBound + (size_t)(2 * node) * d, *right = left + d;
         for (int32_t m = 0; m < d; ++m) to[m] = left[m] > right[m] ? left[m] : right[m];
@@ -383,12 +383,12 @@ void updateNewest(FastProbe *fast, int32_t k, int32_t row) {
 // some objective; -1 when every front of the node's range is below fronts and
 // none is. A node whose bound is worse holds such a front, so this descends
 // along one path.
-int32_t firstWorse(const FastProbe *fast, int32_t node, int32_t lo, int32_t width, int32_t fronts, const double *c) {
+int64_t firstWorse(const FastProbe *fast, int64_t node, int64_t lo, int64_t width, int32_t fronts, const double *c) {
     if (lo >= fronts) return lo;
     if (lo + width <= fronts && notWorse<0>(fast->newestBound + (size_t)node * fast->dimensions, c, fast->dimensions))
         return -1;
     if (width == 1) return lo;
-    int32_t found = firstWorse(fast, 2 * node, lo, width / 2, fronts, c);
+    int64_t found = firstWorse(fast, 2 * node, lo, width / 2, fronts, c);
     if (found >= 0) return found;
     return firstWorse(fast, 2 * node + 1, lo + width / 2, width / 2, fronts, c);
 }
@@ -438,8 +438,8 @@ int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical) {
     if (fast->newestBound == nullptr) return 0;
     loadCandidate(fast, c);
     const int32_t fronts = table->frontCount;
-    int32_t first = firstWorse(fast, 1, 0, fast->newestLeaves, fronts, fast->candidate);
-    if (first < 0 || first > fronts) first = fronts;
+    int64_t found = firstWorse(fast, 1, 0, fast->newestLeaves, fronts, fast->candidate);
+    const int32_t first = found < 0 || found > fronts ? fronts : (int32_t)found;
     // An identical newest member can only stand in the last of these fronts:
     // a later front's members are dominated by some member of every earlier
     // front, and no member of a front dominates another.

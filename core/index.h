@@ -19,7 +19,7 @@ struct FastProbe {
     int32_t loadedRow;
     // Sequential search: a segment tree over the fronts of the largest value in
     // each of objectives 1 ... M - 1 among their newest members.
-    int32_t newestLeaves;  // a power of two; leaves hold front k's newest member
+    int64_t newestLeaves;  // a power of two; leaves hold front k's newest member
     double *newestBound;   // node i at i * D; root 1, leaves from newestLeaves
 };
 
