@@ -5,15 +5,18 @@
 # what the gateway calls.
 
 set(CALVORIN_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(CALVORIN_GATEWAY_DIR ${PROJECT_SOURCE_DIR}/mex)
-set(CALVORIN_GATEWAY_SOURCES ${CALVORIN_GATEWAY_DIR}/gateway.cpp)
 
-# The gateway and the core use no C++ run time, so they build the same way.
-set(CALVORIN_GATEWAY_FLAGS ${CALVORIN_CORE_FLAGS})
+# The release each deliverable reports, unless the build names another.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(CALVORIN_MATLAB_RELEASE 0x2019B CACHE STRING "MATLAB release that mexfilerequiredapiversion reports")
+else()
+  set(CALVORIN_MATLAB_RELEASE 0x2020A CACHE STRING "MATLAB release that mexfilerequiredapiversion reports")
+endif()
+
+# The gateway's sources and flags; a cross build makes nothing there itself.
+add_subdirectory(${PROJECT_SOURCE_DIR}/mex ${CMAKE_BINARY_DIR}/mex)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-  set(CALVORIN_MATLAB_RELEASE 0x2019B)
-
   # Import libraries for MATLAB's DLLs, made from our module-definition files.
   foreach(library libmx libmex)
     set(implib ${CMAKE_CURRENT_BINARY_DIR}/${library}.dll.a)
@@ -42,7 +45,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   target_link_libraries(calvorin_mex PRIVATE calvorin_core calvorin_matlab_libmx calvorin_matlab_libmex)
 
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
-  set(CALVORIN_MATLAB_RELEASE 0x2020A)
 
   # A loadable bundle, linked against text stubs only: MATLAB's two libraries
   # under @rpath and libSystem. The exported symbols list keeps everything

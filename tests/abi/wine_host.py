@@ -16,8 +16,10 @@ Prints what is wrong and exits 1, or exits 0."""
 import argparse
 import os
 import random
+import shutil
 import subprocess
 import sys
+import tempfile
 
 RELEASE_LINE = "api: 0x2019B 0x07300000"
 INPUT_MESSAGE = "error: Only one input is required."
@@ -32,12 +34,17 @@ def windows_path(path):
 
 def run_host(command, what):
     """The host's printed lines; a host that exits non-zero has found
-    something left alive or malformed, and says so in its output."""
-    done = subprocess.run(command, capture_output=True, text=True, timeout=600)
-    lines = done.stdout.splitlines()
+    something left alive or malformed, and says so in its output. Output goes
+    through a file, not a pipe: the services Wine starts inherit it and would
+    hold a pipe open long after the host has exited."""
+    with tempfile.TemporaryFile("w+") as output:
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
+                              timeout=600)
+        output.seek(0)
+        text = output.read()
     if done.returncode != 0:
-        raise RuntimeError(f"{what}: exit {done.returncode}\n{done.stdout}{done.stderr}")
-    return lines
+        raise RuntimeError(f"{what}: exit {done.returncode}\n{text}")
+    return text.splitlines()
 
 
 def under_wine(args, *options):
@@ -53,12 +60,39 @@ def result(lines):
     return [line for line in lines if line.startswith(("fronts:", "count:", "frontCount:", "error:"))]
 
 
+def wine_server(args):
+    for name in ("wineserver64", "wineserver"):
+        server = os.path.join(os.path.dirname(args.wine), name)
+        if os.access(server, os.X_OK):
+            return server
+    return shutil.which("wineserver") or "wineserver"
+
+
+def start_server(args):
+    """Without a server, each Wine process starts Wine's server and services
+    anew. One kept up for the whole check, once any earlier one has gone,
+    makes each process take a moment."""
+    server = wine_server(args)
+    subprocess.run([server, "--wait"], stdin=subprocess.DEVNULL, timeout=120)
+    return subprocess.Popen([server, "--foreground", "--persistent"], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop_server(args, server):
+    """Ends the server and the Wine processes of this prefix, all started by
+    this check."""
+    subprocess.run([wine_server(args), "--kill"], stdin=subprocess.DEVNULL, timeout=60)
+    server.wait(timeout=60)
+
+
 def check_prefix(args):
     prefix = os.environ.get("WINEPREFIX")
     if not prefix:
         return ["WINEPREFIX is not set"]
     if not os.path.exists(os.path.join(prefix, "system.reg")):
-        subprocess.run([args.wine, "wineboot", "--init"], capture_output=True, timeout=300, check=True)
+        with tempfile.TemporaryFile() as output:
+            subprocess.run([args.wine, "wineboot", "--init"], stdin=subprocess.DEVNULL, stdout=output,
+                           stderr=subprocess.STDOUT, timeout=300, check=True)
     return []
 
 
@@ -155,10 +189,14 @@ def main():
     parser.add_argument("--work", default=".")
     parser.add_argument("check", choices=sorted(CHECKS))
     args = parser.parse_args()
+    server = start_server(args) if args.check != "prefix" else None
     try:
         problems = CHECKS[args.check](args)
     except (RuntimeError, subprocess.SubprocessError) as error:
         problems = [str(error)]
+    finally:
+        if server is not None:
+            stop_server(args, server)
     for problem in problems:
         print(problem)
     return 1 if problems else 0
