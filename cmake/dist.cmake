@@ -16,17 +16,10 @@ foreach(setting WINDOWS_BUILD:build/windows MACOS_BUILD:build/macos NATIVE_BUILD
   get_filename_component(${name} ${${name}} ABSOLUTE BASE_DIR ${root})
 endforeach()
 
-# The Octave MEX file lies wherever the native build puts it.
-file(GLOB_RECURSE octave_mex ${NATIVE_BUILD}/Calvorin.mex)
-list(LENGTH octave_mex found)
-if(NOT found EQUAL 1)
-  message(FATAL_ERROR "Expected one Calvorin.mex under ${NATIVE_BUILD}, found ${found}: build the preset default")
-endif()
-
 set(files
   ${WINDOWS_BUILD}/Calvorin.mexw64
   ${MACOS_BUILD}/Calvorin.mexmaci64
-  ${octave_mex}
+  ${NATIVE_BUILD}/octave/Calvorin.mex
   ${root}/mex/Calvorin.m
   ${root}/mex/build_mex.m)
 foreach(file ${files})
