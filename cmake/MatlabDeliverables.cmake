@@ -45,7 +45,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   target_link_libraries(calvorin_mex PRIVATE calvorin_core calvorin_matlab_libmx calvorin_matlab_libmex)
 
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
-
   # A loadable bundle, linked against text stubs only: MATLAB's two libraries
   # under @rpath and libSystem. The exported symbols list keeps everything
   # but the two entry points local.
