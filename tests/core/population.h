@@ -45,18 +45,23 @@ struct Sorted {
     int32_t frontCount = 0;
 };
 
-inline Sorted sortPopulation(const Population &p, ProbeMethod method = PROBE_FAST) {
-    FrontTable table;
-    int32_t *order = nullptr;
+// Copies a finished sort into a Sorted and releases it.
+inline Sorted takeResult(FrontTable &table, int32_t *order, int32_t rows) {
     Sorted out;
-    if (!sortFrontsWith(method, p.values.data(), p.rows, p.columns, &table, &order)) return out;
     for (int32_t k = 0; k < table.frontCount; ++k)
         out.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
-    out.order.assign(order, order + p.rows);
+    out.order.assign(order, order + rows);
     out.comparisons = table.comparisonCount;
     out.frontCount = table.frontCount;
     releaseSortResult(&table, order);
     return out;
+}
+
+inline Sorted sortPopulation(const Population &p, ProbeMethod method = PROBE_FAST) {
+    FrontTable table;
+    int32_t *order = nullptr;
+    if (!sortFrontsWith(method, p.values.data(), p.rows, p.columns, &table, &order)) return Sorted();
+    return takeResult(table, order, p.rows);
 }
 
 #endif

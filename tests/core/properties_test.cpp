@@ -19,18 +19,11 @@ enum Strategy { SEQUENTIAL, BINARY };
 Sorted sortWith(const Population &p, Strategy strategy, ProbeMethod method) {
     FrontTable table;
     int32_t *order = nullptr;
-    Sorted out;
     bool sorted = sortFrontsUsing(method, strategy == SEQUENTIAL ? placeSequential : placeBinary, p.values.data(),
                                   p.rows, p.columns, &table, &order);
     EXPECT_TRUE(sorted);
-    if (!sorted) return out;
-    for (int32_t k = 0; k < table.frontCount; ++k)
-        out.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
-    out.order.assign(order, order + p.rows);
-    out.comparisons = table.comparisonCount;
-    out.frontCount = table.frontCount;
-    releaseSortResult(&table, order);
-    return out;
+    if (!sorted) return Sorted();
+    return takeResult(table, order, p.rows);
 }
 
 bool dominates(const Population &p, int32_t a, int32_t b) {
