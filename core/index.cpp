@@ -12,13 +12,15 @@
 //   otherwise:   dominated, frontSize - j counted.
 // With one or two objectives, and no NaN, only the newest member matters.
 //
-// For three or more objectives each front keeps its members (objectives
-// 1 ... M - 1 only) in a forest of static k-d trees over consecutive runs of
-// positions, sizes kBlock * 2^t in binary-counter fashion, plus a tail of the
-// newest members not yet in a tree. Newer trees hold higher positions, so the
-// first tree (newest first) that holds any member not worse than the
-// candidate holds j. Each node keeps the bounding box of its members and their
-// highest position, which prunes whole subtrees.
+// For three or more objectives each front keeps its newest member in a
+// segment tree over the fronts (the sequential search also reads the bounds
+// above the leaves) and its older members (objectives 1 ... M - 1 only) in a
+// forest of static k-d trees over consecutive runs of positions, sizes
+// kBlock * kMerge^t in counter fashion, plus a tail of the members not yet in
+// a tree. Newer trees hold higher positions, so the first place (newest
+// first) that holds any member not worse than the candidate holds j. Each
+// tree node keeps the bounding box of its members and their highest position,
+// which prunes whole subtrees.
 
 namespace {
 
@@ -282,7 +284,7 @@ bool flushTail(FastProbe *fast, FrontForest *forest) {
     return true;
 }
 
-bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, int32_t row) {
+bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, const double *point) {
     const int32_t d = fast->dimensions;
     if (forest->tailCount == forest->tailCapacity) {
         int32_t capacity = forest->tailCapacity == 0 ? 1 : 2 * forest->tailCapacity;
@@ -297,7 +299,7 @@ bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, int32_t
         forest->tailCapacity = capacity;
     }
     double *p = forest->tailPoint + (size_t)forest->tailCount * d;
-    for (int32_t m = 0; m < d; ++m) p[m] = objective(row, m + 1);
+    copyPoint(p, point, d);
     forest->tailPosition[forest->tailCount++] = position;
     if (forest->tailCount == kBlock) return flushTail(fast, forest);
     return true;
@@ -337,6 +339,12 @@ void loadCandidate(FastProbe *fast, int32_t c) {
     fast->loadedRow = c;
 }
 
+bool samePoint(const double *p, const double *c, int32_t d) {
+    for (int32_t m = 0; m < d; ++m)
+        if (!(p[m] == c[m])) return false;
+    return true;
+}
+
 // Most rows differ in the first objective, which the candidate keeps at hand.
 bool identicalToCandidate(const FastProbe *fast, int32_t p) {
     if (!(objective(p, 0) == fast->candidateFirst)) return false;
@@ -368,10 +376,16 @@ bool reserveNewest(FastProbe *fast, int32_t k) {
     return true;
 }
 
+const double *newestOf(const FastProbe *fast, int32_t k) {
+    return fast->newestBound + (size_t)(fast->newestLeaves + k) * fast->dimensions;
+}
+
+// The bounds above the leaves serve the sequential search alone.
 void updateNewest(FastProbe *fast, int32_t k, int32_t row) {
     const int32_t d = fast->dimensions;
     double *leaf = fast->newestBound + (size_t)(fast->newestLeaves + k) * d;
     for (int32_t m = 0; m < d; ++m) leaf[m] = objective(row, m + 1);
+    if (M <= 3) return;
     for (int64_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2) {
         double *to = fast->newestBound + (size_t)node * d;
         const double *left = fast->newestBound + (size_t)(2 * node) * d, *right = left + d;
@@ -424,18 +438,19 @@ static bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
         for (int32_t m = 0; m < M; ++m) fast->newest[(size_t)k * M + m] = fast->leading[(size_t)state->position * M + m];
         return true;
     }
-    if (M > 3) {
-        if (!reserveNewest(fast, k)) return false;
-        updateNewest(fast, k, c);
-    }
-    return addToForest(fast, &fast->forests[k], j, c);
+    // The newest member lives in the newest-member tree alone; it joins the
+    // front's forest when the next member arrives.
+    if (!reserveNewest(fast, k)) return false;
+    if (j > 0 && !addToForest(fast, &fast->forests[k], j - 1, newestOf(fast, k))) return false;
+    updateNewest(fast, k, c);
+    return true;
 }
 
 int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical) {
     FastProbe *fast = state->index;
     FrontTable *table = &state->table;
     *identical = false;
-    if (fast->newestBound == nullptr) return 0;
+    if (M <= 3) return 0;
     loadCandidate(fast, c);
     const int32_t fronts = table->frontCount;
     int64_t found = firstWorse(fast, 1, 0, fast->newestLeaves, fronts, fast->candidate);
@@ -465,17 +480,27 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
     loadCandidate(fast, c);
     const FrontForest *forest = &fast->forests[k];
     int32_t j;
-    switch (fast->dimensions) {
-        case 2: j = searchForest<2>(forest, fast->candidate, 2); break;
-        case 3: j = searchForest<3>(forest, fast->candidate, 3); break;
-        case 4: j = searchForest<4>(forest, fast->candidate, 4); break;
-        default: j = searchForest<0>(forest, fast->candidate, fast->dimensions); break;
+    bool identical;
+    const double *newest = newestOf(fast, k);
+    if (notWorse<0>(newest, fast->candidate, fast->dimensions)) {
+        // Compared in the objectives at hand before the matrix is read.
+        j = size - 1;
+        identical = samePoint(newest, fast->candidate, fast->dimensions) &&
+                    objective(table->fronts[k][j], 0) == fast->candidateFirst;
+    } else {
+        switch (fast->dimensions) {
+            case 2: j = searchForest<2>(forest, fast->candidate, 2); break;
+            case 3: j = searchForest<3>(forest, fast->candidate, 3); break;
+            case 4: j = searchForest<4>(forest, fast->candidate, 4); break;
+            default: j = searchForest<0>(forest, fast->candidate, fast->dimensions); break;
+        }
+        if (j < 0) {
+            table->comparisonCount += (ComparisonCount)size;
+            return false;
+        }
+        identical = identicalToCandidate(fast, table->fronts[k][j]);
     }
-    if (j < 0) {
-        table->comparisonCount += (ComparisonCount)size;
-        return false;
-    }
-    if (identicalToCandidate(fast, table->fronts[k][j])) {
+    if (identical) {
         table->comparisonCount += (ComparisonCount)(size - 1 - j);
         return false;
     }

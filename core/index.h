@@ -17,9 +17,10 @@ struct FastProbe {
     double *candidate;     // the row being placed, objectives 1 ... M - 1
     double candidateFirst; // and its objective 0
     int32_t loadedRow;
-    // Sequential search: a segment tree over the fronts of the largest value in
-    // each of objectives 1 ... M - 1 among their newest members.
-    int64_t newestLeaves;  // a power of two; leaves hold front k's newest member
+    // A segment tree over the fronts: leaf k holds front k's newest member
+    // (objectives 1 ... M - 1); with more than three objectives each node above
+    // holds the largest value in each objective below it.
+    int64_t newestLeaves;  // a power of two
     double *newestBound;   // node i at i * D; root 1, leaves from newestLeaves
 };
 
