@@ -132,10 +132,15 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
              return (r % 13) + 0.5 * std::uniform_real_distribution<>(0, 1)(g) * (m % 2 ? 1 : -1);
          }},
         {"blocks of duplicates", [](int32_t r, int32_t m, std::mt19937 &) { return static_cast<double>((r / 40 + m) % 5); }},
+        {"infinities and signed zeros",
+         [](int32_t, int32_t, std::mt19937 &g) {
+             const double values[] = {-HUGE_VAL, -0.0, 0.0, 1.0, HUGE_VAL};
+             return values[g() % 5];
+         }},
     };
     const int32_t sizes[] = {31, 33, 64, 100, 257, 1500};
     for (const Shape &shape : shapes) {
-        for (int32_t columns : {3, 4, 6}) {
+        for (int32_t columns : {3, 4, 6, 12}) {
             for (int32_t rows : sizes) {
                 SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(rows) + " x " + std::to_string(columns));
                 Population p = generated(rows, columns, shape.value);
