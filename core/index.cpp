@@ -30,11 +30,11 @@ const int32_t kMerge = 4;   // trees of one size merged into one; a power of two
 const int32_t kMaxDepth = 64;
 
 struct Tree {
-    int32_t size;      // kBlock * 2^t members
-    int32_t *position; // member positions, in k-d order
-    double *point;     // size x D coordinates, in k-d order
-    double *box;       // per node: D minima, then D maxima
-    int32_t *highest;  // per node: highest position below it
+    int32_t size;       // kBlock * kMerge^t members
+    int32_t *position;  // member positions, in k-d order
+    double *point;      // size x D coordinates, in k-d order
+    double *box;        // per node: D minima, then D maxima
+    int32_t *highest;   // per node: highest position below it
 };
 
 }  // namespace
@@ -81,8 +81,7 @@ inline void swapMembers(int32_t *position, double *point, int32_t a, int32_t b, 
 // Rearranges members [lo, hi) so that those before mid have coordinate axis no
 // greater than those from mid on. Only balance depends on it: queries use the
 // nodes' boxes, never the split.
-void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis,
-                  int32_t d) {
+void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis, int32_t d) {
     while (hi - lo > 1) {
         int32_t a = lo, b = lo + (hi - lo) / 2, c = hi - 1;
         double va = point[(size_t)a * d + axis], vb = point[(size_t)b * d + axis], vc = point[(size_t)c * d + axis];
@@ -204,7 +203,8 @@ int32_t searchTree(const Tree *tree, const double *c, int32_t dynamic) {
         if (node >= leaves - 1) {
             int32_t first = (node - (leaves - 1)) * kLeaf;
             for (int32_t i = first; i < first + kLeaf; ++i) {
-                if (tree->position[i] > best && notWorse<D>(tree->point + (size_t)i * d, c, d)) best = tree->position[i];
+                if (tree->position[i] > best && notWorse<D>(tree->point + (size_t)i * d, c, d))
+                    best = tree->position[i];
             }
             continue;
         }
@@ -292,8 +292,7 @@ bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, const d
             static_cast<int32_t *>(resizeMemory(forest->tailPosition, (size_t)capacity * sizeof(int32_t)));
         if (positions == nullptr) return false;
         forest->tailPosition = positions;
-        double *points =
-            static_cast<double *>(resizeMemory(forest->tailPoint, (size_t)capacity * d * sizeof(double)));
+        double *points = static_cast<double *>(resizeMemory(forest->tailPoint, (size_t)capacity * d * sizeof(double)));
         if (points == nullptr) return false;
         forest->tailPoint = points;
         forest->tailCapacity = capacity;
@@ -409,9 +408,7 @@ int64_t firstWorse(const FastProbe *fast, int64_t node, int64_t lo, int64_t widt
 
 }  // namespace
 
-double *leadingObjectives(SortState *state) {
-    return state->index != nullptr ? state->index->leading : nullptr;
-}
+double *leadingObjectives(SortState *state) { return state->index != nullptr ? state->index->leading : nullptr; }
 
 bool prepareIndex(SortState *state) {
     state->index = nullptr;
@@ -435,7 +432,8 @@ static bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
     FastProbe *fast = state->index;
     if (!reserveFront(fast, k)) return false;
     if (fast->dimensions == 0) {
-        for (int32_t m = 0; m < M; ++m) fast->newest[(size_t)k * M + m] = fast->leading[(size_t)state->position * M + m];
+        for (int32_t m = 0; m < M; ++m)
+            fast->newest[(size_t)k * M + m] = fast->leading[(size_t)state->position * M + m];
         return true;
     }
     // The newest member lives in the newest-member tree alone; it joins the

@@ -9,13 +9,13 @@
 struct FrontForest;
 
 struct FastProbe {
-    int32_t dimensions;    // D = M - 1 objectives searched; 0 with one or two objectives
-    int32_t capacity;      // front slots allocated below
-    double *newest;        // one or two objectives: front k's newest member, M values at k * M
-    double *leading;       // one or two objectives: every row's values, in presort order
-    FrontForest *forests;  // three or more objectives
-    double *candidate;     // the row being placed, objectives 1 ... M - 1
-    double candidateFirst; // and its objective 0
+    int32_t dimensions;     // D = M - 1 objectives searched; 0 with one or two objectives
+    int32_t capacity;       // front slots allocated below
+    double *newest;         // one or two objectives: front k's newest member, M values at k * M
+    double *leading;        // one or two objectives: every row's values, in presort order
+    FrontForest *forests;   // three or more objectives
+    double *candidate;      // the row being placed, objectives 1 ... M - 1
+    double candidateFirst;  // and its objective 0
     int32_t loadedRow;
     // A segment tree over the fronts: leaf k holds front k's newest member
     // (objectives 1 ... M - 1); with more than three objectives each node above

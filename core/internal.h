@@ -10,24 +10,22 @@ struct FastProbe;
 // One sort in progress: the front table plus what the fast probe keeps.
 struct SortState {
     FrontTable table;
-    ProbeMethod method;
     struct FastProbe *index;  // null when probes scan members one by one
     int32_t position;         // presort position of the row being placed
 };
 
 // Objective m (0-based) of row r (1-based), read from the column-major matrix.
 // Computed in size_t so that no N x M below 2^64 can overflow the index.
-static inline double objective(int32_t r, int32_t m) {
-    return f[(size_t)(r - 1) + (size_t)m * (size_t)N];
-}
+static inline double objective(int32_t r, int32_t m) { return f[(size_t)(r - 1) + (size_t)m * (size_t)N]; }
 
 extern "C" {
+
 int compare(const void *a, const void *b);
 int32_t *presort(void);
-}
+// presort, also leaving the first min(M, 2) objectives of each row, in
+// presort order, in leading when it is not null.
 int32_t *presortKeeping(double *leading);
 bool holdsNaN(void);
-extern "C" {
 
 bool createFrontTable(SortState *state);
 bool openFront(SortState *state, int32_t c);
@@ -37,7 +35,6 @@ bool referenceProbe(FrontTable *table, int32_t k, int32_t c);
 
 bool placeSequential(SortState *state, int32_t c);
 bool placeBinary(SortState *state, int32_t c);
-}
 
 // A front search: places candidate c with one append or one new front; false
 // when memory runs out.
@@ -46,5 +43,6 @@ typedef bool (*PlaceCandidate)(SortState *state, int32_t c);
 // sortFrontsWith, with the front search chosen by the caller.
 bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows, int32_t columns,
                      FrontTable *table, int32_t **order);
+}
 
 #endif

@@ -141,7 +141,7 @@ SortKey *sortConsistent(SortKey *keys, SortKey *scratch, int32_t count, uint32_t
 
 }  // namespace
 
-bool holdsNaN(void) {
+extern "C" bool holdsNaN(void) {
     const size_t count = (size_t)N * (size_t)M;
     for (size_t i = 0; i < count; ++i)
         if (f[i] != f[i]) return true;
@@ -152,7 +152,7 @@ bool holdsNaN(void) {
 // equal keep ascending row-number order. When leading is not null it receives
 // the first min(M, 2) objectives of each row in that order. Null when memory
 // runs out.
-int32_t *presortKeeping(double *leading) {
+extern "C" int32_t *presortKeeping(double *leading) {
     int32_t *order = static_cast<int32_t *>(allocateMemory((size_t)N * sizeof(int32_t)));
     SortKey *keys = static_cast<SortKey *>(allocateMemory(2 * (size_t)N * sizeof(SortKey)));
     if (order == nullptr || keys == nullptr) {
@@ -167,7 +167,8 @@ int32_t *presortKeeping(double *leading) {
     if (holdsNaN()) {
         sorted = mergeSort(keys, keys + N, N);
     } else {
-        auto *histogram = static_cast<uint32_t(*)[kDigitValues]>(allocateZeroed(kDigits, sizeof(uint32_t[kDigitValues])));
+        auto *histogram =
+            static_cast<uint32_t(*)[kDigitValues]>(allocateZeroed(kDigits, sizeof(uint32_t[kDigitValues])));
         if (histogram == nullptr) {
             releaseMemory(order);
             releaseMemory(keys);

@@ -1,5 +1,4 @@
 #include "index.h"
-#include "internal.h"
 
 // Tries the fronts in order; the first one that does not dominate c takes it.
 extern "C" bool placeSequential(SortState *state, int32_t c) {
@@ -37,13 +36,12 @@ static bool abandon(SortState *state, int32_t *order, FrontTable *table, int32_t
     return false;
 }
 
-bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows, int32_t columns,
-                     FrontTable *table, int32_t **orderOut) {
+extern "C" bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows,
+                                int32_t columns, FrontTable *table, int32_t **orderOut) {
     f = values;
     N = rows;
     M = columns;
     SortState state = {};
-    state.method = method;
     if (method == PROBE_FAST && !prepareIndex(&state)) return abandon(&state, nullptr, table, orderOut);
     int32_t *order = presortKeeping(leadingObjectives(&state));
     if (order == nullptr) return abandon(&state, order, table, orderOut);
@@ -65,7 +63,6 @@ extern "C" bool sortFrontsWith(ProbeMethod method, const double *values, int32_t
     return sortFrontsUsing(method, columns > 3 ? placeSequential : placeBinary, values, rows, columns, table, order);
 }
 
-extern "C" bool sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table,
-                           int32_t **order) {
+extern "C" bool sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table, int32_t **order) {
     return sortFrontsWith(PROBE_FAST, values, rows, columns, table, order);
 }

@@ -54,8 +54,8 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
             failAllocationAfter(k);
             FrontTable table;
             int32_t *order = reinterpret_cast<int32_t *>(1);
-            bool sorted = sortFrontsWith(c.method, c.population.values.data(), c.population.rows,
-                                         c.population.columns, &table, &order);
+            bool sorted = sortFrontsWith(c.method, c.population.values.data(), c.population.rows, c.population.columns,
+                                         &table, &order);
             EXPECT_FALSE(sorted) << "allocation " << k;
             EXPECT_EQ(order, nullptr);
             EXPECT_EQ(table.fronts, nullptr);

@@ -80,8 +80,7 @@ TEST(Presort, MatchesAStableSortWithoutNaN) {
         std::vector<int32_t> expected(rows);
         std::iota(expected.begin(), expected.end(), 1);
         usePopulation(p);
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](int32_t a, int32_t b) { return compare(&a, &b) < 0; });
+        std::stable_sort(expected.begin(), expected.end(), [](int32_t a, int32_t b) { return compare(&a, &b) < 0; });
         EXPECT_EQ(presorted(p), expected);
     }
 }

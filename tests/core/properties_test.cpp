@@ -90,8 +90,7 @@ TEST(Properties, RandomPopulationsGiveParetoFrontsIdenticalAcrossStrategiesAndPr
         int32_t columns = 1 + static_cast<int32_t>(random() % 6);
         int32_t distinct = 2 + static_cast<int32_t>(random() % 6);
         Population p = randomPopulation(random, rows, columns, distinct);
-        SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(rows) + " x " +
-                     std::to_string(columns));
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(rows) + " x " + std::to_string(columns));
         Sorted sequential = sortWith(p, SEQUENTIAL, PROBE_REFERENCE);
         Sorted binary = sortWith(p, BINARY, PROBE_REFERENCE);
         expectParetoFronts(p, sequential);
@@ -121,7 +120,9 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
         {"uniform", [](int32_t, int32_t, std::mt19937 &g) { return std::uniform_real_distribution<>(0, 1)(g); }},
         {"few values", [](int32_t, int32_t, std::mt19937 &g) { return static_cast<double>(g() % 3); }},
         {"identical rows", [](int32_t, int32_t m, std::mt19937 &) { return static_cast<double>(m); }},
-        {"single front", [](int32_t r, int32_t m, std::mt19937 &) { return m == 0 ? r : m == 1 ? -r : 0.0; }},
+        {"single front", [](int32_t r, int32_t m, std::mt19937 &) { return m == 0   ? r
+                                                                           : m == 1 ? -r
+                                                                                    : 0.0; }},
         {"chain", [](int32_t r, int32_t, std::mt19937 &) { return static_cast<double>(r % 997); }},
         {"plane",
          [](int32_t r, int32_t m, std::mt19937 &) {
@@ -131,7 +132,8 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
          [](int32_t r, int32_t m, std::mt19937 &g) {
              return (r % 13) + 0.5 * std::uniform_real_distribution<>(0, 1)(g) * (m % 2 ? 1 : -1);
          }},
-        {"blocks of duplicates", [](int32_t r, int32_t m, std::mt19937 &) { return static_cast<double>((r / 40 + m) % 5); }},
+        {"blocks of duplicates",
+         [](int32_t r, int32_t m, std::mt19937 &) { return static_cast<double>((r / 40 + m) % 5); }},
         {"infinities and signed zeros",
          [](int32_t, int32_t, std::mt19937 &g) {
              const double values[] = {-HUGE_VAL, -0.0, 0.0, 1.0, HUGE_VAL};
