@@ -24,9 +24,9 @@ struct FastProbe {
     double *newestBound;   // node i at i * D; root 1, leaves from newestLeaves
 };
 
-// Sets up the indexes when the population allows the fast path (it holds no
-// NaN and has at least three objectives); otherwise leaves state->index null
-// and the probe scans members. False only when memory runs out.
+// Sets up the fast probe when the population holds no NaN; otherwise leaves
+// state->index null and the probe scans members. False only when memory runs
+// out.
 bool prepareIndex(SortState *state);
 // Where the presort is to leave the rows' first objectives for the fast probe,
 // or null.
@@ -37,7 +37,8 @@ bool appendToFrontIndex(SortState *state, int32_t k, int32_t c);
 // is worse than c in some objective dominates c through that newest member,
 // at one counted comparison each, unless the last of them is identical to c.
 // Counts those comparisons and returns the first front still to be probed; sets
-// *identical when that front is to take c without a probe.
+// *identical when that front is to take c without a probe. Skips nothing (0)
+// with three objectives or fewer, where the bounds are not kept.
 int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical);
 
 // Three or more objectives.
