@@ -80,9 +80,10 @@ inline void swapMembers(int32_t *position, double *point, int32_t a, int32_t b, 
 
 // Rearranges members [lo, hi) so that those before mid have coordinate axis no
 // greater than those from mid on. Only balance depends on it: queries use the
-// nodes' boxes, never the split.
+// nodes' boxes, never the split. So a pivot sequence that would make the
+// selection quadratic is cut short, leaving a worse split but the same answers.
 void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis, int32_t d) {
-    while (hi - lo > 1) {
+    for (int32_t rounds = 0; hi - lo > 1 && rounds < kMaxDepth; ++rounds) {
         int32_t a = lo, b = lo + (hi - lo) / 2, c = hi - 1;
         double va = point[(size_t)a * d + axis], vb = point[(size_t)b * d + axis], vc = point[(size_t)c * d + axis];
         double pivot = va < vb ? (vb < vc ? vb : (va < vc ? vc : va)) : (va < vc ? va : (vb < vc ? vc : vb));
