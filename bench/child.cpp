@@ -111,7 +111,9 @@ long ownPeakKiB() {
     return kib;
 }
 
-ChildResult runForked(const std::function<void(int)> &body, double timeoutSeconds, size_t memoryBytes) {
+// Forks with a pipe from the child to this process; the child runs child(the
+// pipe's write end) and must not return from it.
+static ChildResult forkWithPipe(const std::function<void(int)> &child, double timeoutSeconds) {
     int fds[2];
     if (pipe(fds) != 0) return ChildResult{};
     std::fflush(stdout);
@@ -124,41 +126,38 @@ ChildResult runForked(const std::function<void(int)> &body, double timeoutSecond
     }
     if (pid == 0) {
         close(fds[0]);
-        if (memoryBytes > 0) capAddressSpace(addressSpaceBytes() + memoryBytes);
-        body(fds[1]);
-        close(fds[1]);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(0);  // no destructors or leak checks of the parent's state
+        child(fds[1]);
+        _exit(127);
     }
     close(fds[1]);
     return finish(pid, fds[0], timeoutSeconds);
 }
 
+ChildResult runForked(const std::function<void(int)> &body, double timeoutSeconds, size_t memoryBytes) {
+    return forkWithPipe(
+        [&](int out) {
+            if (memoryBytes > 0) capAddressSpace(addressSpaceBytes() + memoryBytes);
+            body(out);
+            close(out);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            _exit(0);  // no destructors or leak checks of the parent's state
+        },
+        timeoutSeconds);
+}
+
 ChildResult runProgram(const std::vector<std::string> &argv, double timeoutSeconds, size_t memoryBytes) {
-    int fds[2];
-    if (pipe(fds) != 0) return ChildResult{};
     std::vector<char *> args;
     for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return ChildResult{};
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[1]);
-        capAddressSpace(memoryBytes);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    ChildResult result = finish(pid, fds[0], timeoutSeconds);
+    ChildResult result = forkWithPipe(
+        [&](int out) {
+            dup2(out, STDOUT_FILENO);
+            close(out);
+            capAddressSpace(memoryBytes);
+            execv(args[0], args.data());  // returns only when the program cannot start: exit 127
+        },
+        timeoutSeconds);
     if (result.status == ChildResult::Exited && result.exitCode == 127) result.status = ChildResult::StartFailed;
     return result;
 }

@@ -24,10 +24,11 @@
 
 namespace {
 
-const int32_t kLeaf = 8;    // members per leaf
-const int32_t kBlock = 32;  // members per smallest tree; a multiple of kLeaf
-const int32_t kMerge = 4;   // trees of one size merged into one; a power of two
-const int32_t kMaxDepth = 64;
+const int32_t kLeaf = 8;              // members per leaf
+const int32_t kBlock = 32;            // members per smallest tree; a multiple of kLeaf
+const int32_t kMerge = 4;             // trees of one size merged into one; a power of two
+const int32_t kMaxDepth = 64;         // levels of a tree, at most
+const int32_t kSelectionRounds = 64;  // partitions one median selection makes, at most
 
 struct Tree {
     int32_t size;       // kBlock * kMerge^t members
@@ -83,7 +84,7 @@ inline void swapMembers(int32_t *position, double *point, int32_t a, int32_t b, 
 // nodes' boxes, never the split. So a pivot sequence that would make the
 // selection quadratic is cut short, leaving a worse split but the same answers.
 void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis, int32_t d) {
-    for (int32_t rounds = 0; hi - lo > 1 && rounds < kMaxDepth; ++rounds) {
+    for (int32_t rounds = 0; hi - lo > 1 && rounds < kSelectionRounds; ++rounds) {
         int32_t a = lo, b = lo + (hi - lo) / 2, c = hi - 1;
         double va = point[(size_t)a * d + axis], vb = point[(size_t)b * d + axis], vc = point[(size_t)c * d + axis];
         double pivot = va < vb ? (vb < vc ? vb : (va < vc ? vc : va)) : (va < vc ? va : (vb < vc ? vc : vb));
@@ -353,6 +354,13 @@ bool identicalToCandidate(const FastProbe *fast, int32_t p) {
     return true;
 }
 
+// Node of the newest-member tree: the largest value of each objective below it.
+void boundFromChildren(double *bound, int64_t node, int32_t d) {
+    double *to = bound + (size_t)node * d;
+    const double *left = bound + (size_t)(2 * node) * d, *right = left + d;
+    for (int32_t m = 0; m < d; ++m) to[m] = left[m] > right[m] ? left[m] : right[m];
+}
+
 // Grows the newest-member tree to hold front k, keeping what it holds.
 bool reserveNewest(FastProbe *fast, int32_t k) {
     if (k < fast->newestLeaves) return true;
@@ -368,10 +376,8 @@ bool reserveNewest(FastProbe *fast, int32_t k) {
     releaseMemory(fast->newestBound);
     fast->newestBound = bound;
     fast->newestLeaves = leaves;
-    for (int64_t node = leaves - 1; node >= 1; --node) {
-        double *to = bound + (size_t)node * d;
-        const double *left = bound + (size_t)(2 * node) * d, *right = left + d;
-        for (int32_t m = 0; m < d; ++m) to[m] = left[m] > right[m] ? left[m] : right[m];
+    if (M > 3) {
+        for (int64_t node = leaves - 1; node >= 1; --node) boundFromChildren(bound, node, d);
     }
     return true;
 }
@@ -386,11 +392,8 @@ void updateNewest(FastProbe *fast, int32_t k, int32_t row) {
     double *leaf = fast->newestBound + (size_t)(fast->newestLeaves + k) * d;
     for (int32_t m = 0; m < d; ++m) leaf[m] = objective(row, m + 1);
     if (M <= 3) return;
-    for (int64_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2) {
-        double *to = fast->newestBound + (size_t)node * d;
-        const double *left = fast->newestBound + (size_t)(2 * node) * d, *right = left + d;
-        for (int32_t m = 0; m < d; ++m) to[m] = left[m] > right[m] ? left[m] : right[m];
-    }
+    for (int64_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2)
+        boundFromChildren(fast->newestBound, node, d);
 }
 
 // First front from lo on, below fronts, whose newest member is worse than c in
@@ -413,7 +416,6 @@ double *leadingObjectives(SortState *state) { return state->index != nullptr ? s
 
 bool prepareIndex(SortState *state) {
     state->index = nullptr;
-    if (holdsNaN()) return true;
     FastProbe *fast = static_cast<FastProbe *>(allocateZeroed(1, sizeof(FastProbe)));
     if (fast == nullptr) return false;
     fast->dimensions = M >= 3 ? M - 1 : 0;

@@ -24,9 +24,9 @@ struct FastProbe {
     double *newestBound;   // node i at i * D; root 1, leaves from newestLeaves
 };
 
-// Sets up the fast probe when the population holds no NaN; otherwise leaves
-// state->index null and the probe scans members. False only when memory runs
-// out.
+// Sets up the fast probe, for a population that holds no NaN (one that does
+// leaves state->index null, and the probe scans members). False only when
+// memory runs out.
 bool prepareIndex(SortState *state);
 // Where the presort is to leave the rows' first objectives for the fast probe,
 // or null.

@@ -22,9 +22,10 @@ extern "C" {
 
 int compare(const void *a, const void *b);
 int32_t *presort(void);
-// presort, also leaving the first min(M, 2) objectives of each row, in
-// presort order, in leading when it is not null.
-int32_t *presortKeeping(double *leading);
+// presort, told whether the population holds no NaN (consistent), also
+// leaving the first min(M, 2) objectives of each row, in presort order, in
+// leading when it is not null.
+int32_t *presortKeeping(double *leading, bool consistent);
 bool holdsNaN(void);
 
 bool createFrontTable(SortState *state);

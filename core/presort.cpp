@@ -127,16 +127,16 @@ SortKey *radixSort(SortKey *keys, SortKey *scratch, int32_t count, uint32_t (*hi
 // Without NaN: radix sort by the first objective, then each run of equal first
 // objectives in full lexicographic order.
 SortKey *sortConsistent(SortKey *keys, SortKey *scratch, int32_t count, uint32_t (*histogram)[kDigitValues]) {
-    keys = radixSort(keys, scratch, count, histogram);
-    scratch = keys == scratch ? keys - count : keys + count;
-    if (M < 2) return keys;
+    SortKey *sorted = radixSort(keys, scratch, count, histogram);
+    SortKey *spare = sorted == keys ? scratch : keys;
+    if (M < 2) return sorted;
     for (int32_t lo = 0, hi; lo < count; lo = hi) {
-        for (hi = lo + 1; hi < count && keys[hi].first == keys[lo].first;) ++hi;
+        for (hi = lo + 1; hi < count && sorted[hi].first == sorted[lo].first;) ++hi;
         if (hi - lo < 2) continue;
-        const SortKey *run = mergeSort(keys + lo, scratch + lo, hi - lo);
-        if (run != keys + lo) memcpy(keys + lo, run, (size_t)(hi - lo) * sizeof(SortKey));
+        const SortKey *run = mergeSort(sorted + lo, spare + lo, hi - lo);
+        if (run != sorted + lo) memcpy(sorted + lo, run, (size_t)(hi - lo) * sizeof(SortKey));
     }
-    return keys;
+    return sorted;
 }
 
 }  // namespace
@@ -150,9 +150,9 @@ extern "C" bool holdsNaN(void) {
 
 // Row numbers 1 ... N in ascending lexicographic order; rows that compare
 // equal keep ascending row-number order. When leading is not null it receives
-// the first min(M, 2) objectives of each row in that order. Null when memory
-// runs out.
-extern "C" int32_t *presortKeeping(double *leading) {
+// the first min(M, 2) objectives of each row in that order. consistent: the
+// population holds no NaN. Null when memory runs out.
+extern "C" int32_t *presortKeeping(double *leading, bool consistent) {
     int32_t *order = static_cast<int32_t *>(allocateMemory((size_t)N * sizeof(int32_t)));
     SortKey *keys = static_cast<SortKey *>(allocateMemory(2 * (size_t)N * sizeof(SortKey)));
     if (order == nullptr || keys == nullptr) {
@@ -164,7 +164,7 @@ extern "C" int32_t *presortKeeping(double *leading) {
     // With NaN the order is not transitive and only the merge sort's
     // arrangement is defined; both give the same order otherwise.
     const SortKey *sorted;
-    if (holdsNaN()) {
+    if (!consistent) {
         sorted = mergeSort(keys, keys + N, N);
     } else {
         auto *histogram =
@@ -189,4 +189,4 @@ extern "C" int32_t *presortKeeping(double *leading) {
     return order;
 }
 
-extern "C" int32_t *presort(void) { return presortKeeping(nullptr); }
+extern "C" int32_t *presort(void) { return presortKeeping(nullptr, !holdsNaN()); }

@@ -42,8 +42,9 @@ extern "C" bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const 
     N = rows;
     M = columns;
     SortState state = {};
-    if (method == PROBE_FAST && !prepareIndex(&state)) return abandon(&state, nullptr, table, orderOut);
-    int32_t *order = presortKeeping(leadingObjectives(&state));
+    const bool consistent = !holdsNaN();
+    if (method == PROBE_FAST && consistent && !prepareIndex(&state)) return abandon(&state, nullptr, table, orderOut);
+    int32_t *order = presortKeeping(leadingObjectives(&state), consistent);
     if (order == nullptr) return abandon(&state, order, table, orderOut);
     if (!createFrontTable(&state)) return abandon(&state, order, table, orderOut);
     state.position = 0;

@@ -8,21 +8,14 @@ FACT is one of: header, minimum_os, dependencies, exports, imports, release.
 Prints what is wrong and exits 1, or exits 0."""
 
 import re
-import subprocess
 import sys
+
+from abi import GATEWAY_IMPORTS, main, release_problems, run
 
 EXPORTS = {"_mexFunction", "_mexfilerequiredapiversion"}
 DYLIBS = ["@rpath/libmx.dylib", "@rpath/libmex.dylib", "/usr/lib/libSystem.B.dylib"]
 
-# What the gateway calls from each MATLAB library, under the MEX API 7.3 names.
-MATLAB_IMPORTS = {
-    "libmx": {
-        "_mxGetM", "_mxGetN", "_mxIsDouble", "_mxIsSparse", "_mxIsComplex", "_mxGetPr",
-        "_mxCreateCellMatrix_730", "_mxCreateDoubleScalar", "_mxCreateDoubleMatrix_730",
-        "_mxDuplicateArray", "_mxSetCell_730", "_mxDestroyArray",
-    },
-    "libmex": {"_mexErrMsgTxt"},
-}
+MATLAB_IMPORTS = {library: {"_" + name for name in names} for library, names in GATEWAY_IMPORTS.items()}
 # From libSystem only the C library's allocation and copying, what the
 # compiler's code generation calls (zeroing, the stack protector) and dyld's
 # lazy binder.
@@ -33,11 +26,6 @@ SYSTEM_ALLOWED = {
 SYSTEM_REQUIRED = {"_malloc", "_free"}
 
 RELEASE = 0x2020A
-API_VERSION = 0x07300000
-
-
-def run(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
 def load_commands(objdump, path):
@@ -130,18 +118,9 @@ def check_imports(objdump, nm, path):
 
 
 def check_release(objdump, nm, path):
-    """mexfilerequiredapiversion stores the two constants through its two
-    pointer arguments (System V: rdi, rsi)."""
+    """System V passes the two pointers in rdi and rsi."""
     text = run(objdump, "-d", "--disassemble-symbols=_mexfilerequiredapiversion", path)
-    body = text.split("<_mexfilerequiredapiversion>:", 1)[-1]
-    problems = []
-    for register, value in (("rdi", RELEASE), ("rsi", API_VERSION)):
-        stored = re.findall(rf"movl\s+\$(0x[0-9a-f]+|\d+),\s*\(%{register}\)", body)
-        if [int(v, 0) for v in stored] != [value]:
-            problems.append(f"does not store 0x{value:X} through %{register}")
-    if problems:
-        problems.append(body)
-    return problems
+    return release_problems(text, "_mexfilerequiredapiversion", ("rdi", "rsi"), RELEASE)
 
 
 CHECKS = {
@@ -154,13 +133,5 @@ CHECKS = {
 }
 
 
-def main():
-    objdump, nm, path, fact = sys.argv[1:5]
-    problems = CHECKS[fact](objdump, nm, path)
-    for problem in problems:
-        print(f"{path}: {problem}")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(CHECKS))

@@ -8,32 +8,24 @@ FACT is one of: header, exports, imports, dependencies, release.
 Prints what is wrong and exits 1, or exits 0."""
 
 import re
-import subprocess
 import sys
+
+from abi import GATEWAY_IMPORTS, main, release_problems, run
 
 EXPORTS = {"mexFunction", "mexfilerequiredapiversion"}
 LIBRARY_NAME = "Calvorin.mexw64"
 
-# What the gateway calls from each MATLAB library, under the MEX API 7.3 names.
-MATLAB_IMPORTS = {
-    "libmx.dll": {
-        "mxGetM", "mxGetN", "mxIsDouble", "mxIsSparse", "mxIsComplex", "mxGetPr",
-        "mxCreateCellMatrix_730", "mxCreateDoubleScalar", "mxCreateDoubleMatrix_730",
-        "mxDuplicateArray", "mxSetCell_730", "mxDestroyArray",
-    },
-    "libmex.dll": {"mexErrMsgTxt"},
-}
+MATLAB_IMPORTS = {library + ".dll": names for library, names in GATEWAY_IMPORTS.items()}
 # Besides MATLAB's, only Windows' own DLLs and its C run time: msvcrt, or the
 # UCRT's api sets. Never a DLL of the compiler's run time.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 UCRT = re.compile(r"api-ms-win-crt-[a-z0-9-]+\.dll")
 
 RELEASE = 0x2019B
-API_VERSION = 0x07300000
 
 
 def objdump(tool, path, *options):
-    return subprocess.run([tool, *options, path], check=True, capture_output=True, text=True).stdout
+    return run(tool, *options, path)
 
 
 def parse_private(text):
@@ -134,18 +126,9 @@ def check_dependencies(tool, path):
 
 
 def check_release(tool, path):
-    """mexfilerequiredapiversion stores the two constants through its two
-    pointer arguments (Windows x64: rcx, rdx)."""
+    """Windows x64 passes the two pointers in rcx and rdx."""
     text = objdump(tool, path, "-d", "--disassemble=mexfilerequiredapiversion")
-    body = text.split("<mexfilerequiredapiversion>:", 1)[-1]
-    problems = []
-    for register, value in (("rcx", RELEASE), ("rdx", API_VERSION)):
-        stored = re.findall(rf"movl\s+\$(0x[0-9a-f]+|\d+),\s*\(%{register}\)", body)
-        if [int(v, 0) for v in stored] != [value]:
-            problems.append(f"does not store 0x{value:X} through %{register}")
-    if problems:
-        problems.append(body)
-    return problems
+    return release_problems(text, "mexfilerequiredapiversion", ("rcx", "rdx"), RELEASE)
 
 
 CHECKS = {
@@ -157,13 +140,5 @@ CHECKS = {
 }
 
 
-def main():
-    tool, path, fact = sys.argv[1:4]
-    problems = CHECKS[fact](tool, path)
-    for problem in problems:
-        print(f"{path}: {problem}")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(CHECKS))
