@@ -1,29 +1,44 @@
-# The MATLAB deliverables, made by the cross builds: Calvorin.mexw64 (Windows
-# x64, mingw-w64) and Calvorin.mexmaci64 (macOS x86-64, clang + ld64.lld).
-# Neither links against anything of MATLAB's: the MATLAB libraries are
-# described by our own module-definition files and text stubs, which list only
-# what the gateway calls.
+# The MATLAB deliverables, one per build: Calvorin.mexw64 (Windows x64,
+# mingw-w64), Calvorin.mexmaci64 and Calvorin.mexmaca64 (macOS on Intel and on
+# Apple silicon, clang + ld64.lld) and Calvorin.mexa64 (Linux x86-64, the
+# system's g++). None links against anything of MATLAB's: MATLAB's libraries
+# are described by stubs made from the gateway's import list.
 
 set(CALVORIN_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(CALVORIN_STUB_DIR ${CMAKE_BINARY_DIR}/stubs)
+file(MAKE_DIRECTORY ${CALVORIN_STUB_DIR})
 
-# The release each deliverable reports, unless the build names another.
+# Each platform: the MEX-file extension, MATLAB's name for the platform, and
+# the release the file reports unless the build names another (for Apple
+# silicon, R2023b, the first release native there).
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-  set(CALVORIN_MATLAB_RELEASE 0x2019B CACHE STRING "MATLAB release that mexfilerequiredapiversion reports")
+  set(platform win64 mexw64 0x2019B)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(platform maci64 mexmaci64 0x2020A)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "arm64")
+  set(platform maca64 mexmaca64 0x2023B)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(platform glnxa64 mexa64 0x2020A)
 else()
-  set(CALVORIN_MATLAB_RELEASE 0x2020A CACHE STRING "MATLAB release that mexfilerequiredapiversion reports")
+  message(FATAL_ERROR "No MATLAB deliverable for ${CMAKE_SYSTEM_NAME} on ${CMAKE_SYSTEM_PROCESSOR}")
 endif()
+list(GET platform 0 CALVORIN_MATLAB_PLATFORM)
+list(GET platform 1 CALVORIN_MEX_SUFFIX)
+list(GET platform 2 release)
+set(CALVORIN_MATLAB_RELEASE ${release} CACHE STRING "MATLAB release that mexfilerequiredapiversion reports")
 
-# The gateway's sources and flags; a cross build makes nothing there itself.
+# The gateway's sources and flags; a deliverable build makes nothing there itself.
 add_subdirectory(${PROJECT_SOURCE_DIR}/mex ${CMAKE_BINARY_DIR}/mex)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-  # Import libraries for MATLAB's DLLs, made from our module-definition files.
+  # Import libraries for MATLAB's DLLs, made from generated module-definition files.
+  calvorin_import_definitions(${CALVORIN_STUB_DIR})
   foreach(library libmx libmex)
-    set(implib ${CMAKE_CURRENT_BINARY_DIR}/${library}.dll.a)
+    set(implib ${CALVORIN_STUB_DIR}/${library}.dll.a)
     add_custom_command(OUTPUT ${implib}
-      COMMAND ${CMAKE_DLLTOOL} --input-def ${CALVORIN_PLATFORM_DIR}/${library}.def
+      COMMAND ${CMAKE_DLLTOOL} --input-def ${CALVORIN_STUB_DIR}/${library}.def
               --dllname ${library}.dll --output-lib ${implib}
-      DEPENDS ${CALVORIN_PLATFORM_DIR}/${library}.def
+      DEPENDS ${CALVORIN_STUB_DIR}/${library}.def
       COMMENT "Generating the import library for ${library}.dll"
       VERBATIM)
     add_custom_target(calvorin_${library}_implib DEPENDS ${implib})
@@ -36,7 +51,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # undecorated, under the library name Calvorin.mexw64.
   add_library(calvorin_mex SHARED ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_PLATFORM_DIR}/Calvorin.def)
   set_target_properties(calvorin_mex PROPERTIES
-    OUTPUT_NAME Calvorin PREFIX "" SUFFIX ".mexw64"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/implib)
   # Only the system's C run time and KERNEL32 may be left to load: no
@@ -47,23 +61,48 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   # A loadable bundle, linked against text stubs only: MATLAB's two libraries
   # under @rpath and libSystem. The exported symbols list keeps everything
-  # but the two entry points local.
+  # but the two entry points local. ld64.lld signs the file ad hoc as it
+  # links (Apple silicon runs no unsigned code); nothing may touch it after.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "arm64")
+    calvorin_text_stubs(${CALVORIN_STUB_DIR} arm64-macos)
+  else()
+    calvorin_text_stubs(${CALVORIN_STUB_DIR} x86_64-macos)
+  endif()
   add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES})
   set_target_properties(calvorin_mex PROPERTIES
-    OUTPUT_NAME Calvorin PREFIX "" SUFFIX ".mexmaci64"
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-    LINK_DEPENDS "${CALVORIN_PLATFORM_DIR}/Calvorin.exports")
+    LINK_DEPENDS "${CALVORIN_PLATFORM_DIR}/Calvorin.exports;${CALVORIN_STUB_DIR}/libmx.tbd;${CALVORIN_STUB_DIR}/libmex.tbd")
   target_link_options(calvorin_mex PRIVATE -nostdlib
     -Wl,-exported_symbols_list,${CALVORIN_PLATFORM_DIR}/Calvorin.exports)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "arm64")
+    target_link_options(calvorin_mex PRIVATE -Wl,-adhoc_codesign)
+  endif()
   target_link_libraries(calvorin_mex PRIVATE calvorin_core
-    ${CALVORIN_PLATFORM_DIR}/libmx.tbd
-    ${CALVORIN_PLATFORM_DIR}/libmex.tbd
+    ${CALVORIN_STUB_DIR}/libmx.tbd
+    ${CALVORIN_STUB_DIR}/libmex.tbd
     ${CALVORIN_PLATFORM_DIR}/libSystem.tbd)
 
 else()
-  message(FATAL_ERROR "No MATLAB deliverable for ${CMAKE_SYSTEM_NAME}")
+  # Linked against stub libraries with MATLAB's sonames, libmx.so and
+  # libmex.so. Linked as C: no libstdc++ and no libgcc_s is needed, and the
+  # core uses neither.
+  calvorin_stub_sources(${CALVORIN_STUB_DIR})
+  foreach(library libmx libmex)
+    add_library(calvorin_matlab_${library} SHARED ${CALVORIN_STUB_DIR}/${library}_stub.c)
+    set_target_properties(calvorin_matlab_${library} PROPERTIES
+      OUTPUT_NAME ${library} PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CALVORIN_STUB_DIR})
+  endforeach()
+  add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES})
+  set_target_properties(calvorin_mex PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    LINKER_LANGUAGE C
+    LINK_DEPENDS ${CALVORIN_PLATFORM_DIR}/Calvorin.map)
+  target_link_options(calvorin_mex PRIVATE -static-libgcc -Wl,--no-undefined -Wl,--as-needed
+    -Wl,--version-script=${CALVORIN_PLATFORM_DIR}/Calvorin.map)
+  target_link_libraries(calvorin_mex PRIVATE calvorin_core calvorin_matlab_libmx calvorin_matlab_libmex)
 endif()
 
+set_target_properties(calvorin_mex PROPERTIES OUTPUT_NAME Calvorin PREFIX "" SUFFIX ".${CALVORIN_MEX_SUFFIX}")
 target_compile_options(calvorin_mex PRIVATE ${CALVORIN_GATEWAY_FLAGS})
 target_compile_definitions(calvorin_mex PRIVATE CALVORIN_MATLAB_RELEASE=${CALVORIN_MATLAB_RELEASE})
 target_include_directories(calvorin_mex PRIVATE ${CALVORIN_GATEWAY_DIR})

@@ -1,31 +1,7 @@
-# macOS 10.9+ on x86-64 with clang and ld64.lld, without an SDK: sources see
-# only the compiler's own headers, and links go against our text stubs.
-set(CMAKE_SYSTEM_NAME Darwin)
+# macOS 10.9+ on Intel with clang and ld64.lld, without an SDK.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_SYSTEM_VERSION 13)  # Darwin 13 is macOS 10.9
-
-set(CMAKE_C_COMPILER clang)
-set(CMAKE_CXX_COMPILER clang++)
-set(CMAKE_C_COMPILER_TARGET x86_64-apple-macos10.9)
-set(CMAKE_CXX_COMPILER_TARGET x86_64-apple-macos10.9)
+set(CALVORIN_MACOS_TARGET x86_64-apple-macos10.9)
 set(CMAKE_OSX_ARCHITECTURES x86_64)
 set(CMAKE_OSX_DEPLOYMENT_TARGET 10.9)
-set(CMAKE_OSX_SYSROOT "")
-
-# Keep the build host's own C headers out: only the compiler's resource
-# headers (stddef.h, stdint.h) are searched.
-set(CMAKE_C_FLAGS_INIT -nostdlibinc)
-set(CMAKE_CXX_FLAGS_INIT -nostdlibinc)
-
-# CMake hands the compile flags to the link too, where -nostdlibinc is unused.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wno-unused-command-line-argument")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -Wno-unused-command-line-argument")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wno-unused-command-line-argument")
-
-# Nothing links without libSystem, so the compiler checks build archives only.
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-macos.cmake)

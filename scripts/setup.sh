@@ -8,6 +8,7 @@ packages=(
   octave liboctave-dev gnuplot-nox fonts-freefont-otf
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
   clang lld llvm
+  g++-aarch64-linux-gnu qemu-user-static
   libpagmo-dev python3 python3-deap
 )
 

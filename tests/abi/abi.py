@@ -1,21 +1,29 @@
-"""What the checks of both MATLAB deliverables share: the MATLAB functions
-the gateway calls, the API version, and how a check runs and reports."""
+"""What the checks of the MATLAB deliverables share: the MATLAB functions the
+gateway calls (read from its import list), the API version, the releases, and
+how a check runs and reports."""
 
+import argparse
 import re
 import subprocess
 import sys
 
 API_VERSION = 0x07300000
 
-# What the gateway calls from each MATLAB library, under the MEX API 7.3 names.
-GATEWAY_IMPORTS = {
-    "libmx": {
-        "mxGetM", "mxGetN", "mxIsDouble", "mxIsSparse", "mxIsComplex", "mxGetPr",
-        "mxCreateCellMatrix_730", "mxCreateDoubleScalar", "mxCreateDoubleMatrix_730",
-        "mxDuplicateArray", "mxSetCell_730", "mxDestroyArray",
-    },
-    "libmex": {"mexErrMsgTxt"},
-}
+# What each platform's file reports as its release.
+RELEASES = {"win64": 0x2019B, "maci64": 0x2020A, "maca64": 0x2023B, "glnxa64": 0x2020A}
+
+
+def gateway_imports(path):
+    """The import list: library -> set of function names."""
+    imports = {}
+    with open(path) as listing:
+        for line in listing:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            library, name = line.split()
+            imports.setdefault(library, set()).add(name)
+    return imports
 
 
 def run(*command):
@@ -36,10 +44,29 @@ def release_problems(disassembly, symbol, registers, release):
     return problems
 
 
+class Deliverable:
+    """One file under check: its path, MATLAB's name for its platform, what
+    the gateway imports, and the tools the checker reads it with."""
+
+    def __init__(self, path, platform, imports, tools):
+        self.path = path
+        self.platform = platform
+        self.imports = imports
+        self.tools = tools
+        self.release = RELEASES[platform]
+
+
 def main(checks):
-    """Command line: the tools a check takes, then the file, then the fact."""
-    *tools, path, fact = sys.argv[1:]
-    problems = checks[fact](*tools, path)
+    """Command line: --platform P --imports LIST [TOOL ...] FILE FACT."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--platform", required=True, choices=sorted(RELEASES))
+    parser.add_argument("--imports", required=True)
+    parser.add_argument("tools", nargs="*")
+    parser.add_argument("file")
+    parser.add_argument("fact", choices=sorted(checks))
+    args = parser.parse_args()
+    deliverable = Deliverable(args.file, args.platform, gateway_imports(args.imports), args.tools)
+    problems = checks[args.fact](deliverable)
     for problem in problems:
-        print(f"{path}: {problem}")
+        print(f"{args.file}: {problem}")
     return 1 if problems else 0

@@ -2,7 +2,7 @@
 """Checks one fact of the binary interface of the Windows MEX-file, read with
 the mingw-w64 objdump:
 
-    check_pe.py OBJDUMP FILE FACT
+    check_pe.py --platform win64 --imports LIST OBJDUMP FILE FACT
 
 FACT is one of: header, exports, imports, dependencies, release.
 Prints what is wrong and exits 1, or exits 0."""
@@ -10,22 +10,24 @@ Prints what is wrong and exits 1, or exits 0."""
 import re
 import sys
 
-from abi import GATEWAY_IMPORTS, main, release_problems, run
+from abi import main, release_problems, run
 
 EXPORTS = {"mexFunction", "mexfilerequiredapiversion"}
 LIBRARY_NAME = "Calvorin.mexw64"
 
-MATLAB_IMPORTS = {library + ".dll": names for library, names in GATEWAY_IMPORTS.items()}
 # Besides MATLAB's, only Windows' own DLLs and its C run time: msvcrt, or the
 # UCRT's api sets. Never a DLL of the compiler's run time.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 UCRT = re.compile(r"api-ms-win-crt-[a-z0-9-]+\.dll")
 
-RELEASE = 0x2019B
 
 
-def objdump(tool, path, *options):
-    return run(tool, *options, path)
+def objdump(deliverable, *options):
+    return run(deliverable.tools[0], *options, deliverable.path)
+
+
+def matlab_imports(deliverable):
+    return {library + ".dll": names for library, names in deliverable.imports.items()}
 
 
 def parse_private(text):
@@ -65,10 +67,10 @@ def parse_private(text):
     return name, exports, export_count, imports
 
 
-def check_header(tool, path):
+def check_header(d):
     problems = []
-    headers = objdump(tool, path, "-f")
-    private = objdump(tool, path, "-p")
+    headers = objdump(d, "-f")
+    private = objdump(d, "-p")
     if "file format pei-x86-64" not in headers or "architecture: i386:x86-64" not in headers:
         problems.append("not a PE32+ image for x86-64:\n" + headers)
     if not re.search(r"^Magic\s+020b\s+\(PE32\+\)", private, re.M):
@@ -79,8 +81,8 @@ def check_header(tool, path):
     return problems
 
 
-def check_exports(tool, path):
-    name, exports, count, _ = parse_private(objdump(tool, path, "-p"))
+def check_exports(d):
+    name, exports, count, _ = parse_private(objdump(d, "-p"))
     problems = []
     if name != LIBRARY_NAME:
         problems.append(f"export table names the library {name!r}, not {LIBRARY_NAME!r}")
@@ -91,10 +93,10 @@ def check_exports(tool, path):
     return problems
 
 
-def check_imports(tool, path):
-    _, _, _, imports = parse_private(objdump(tool, path, "-p"))
+def check_imports(d):
+    _, _, _, imports = parse_private(objdump(d, "-p"))
     problems = []
-    for dll, expected in MATLAB_IMPORTS.items():
+    for dll, expected in matlab_imports(d).items():
         found = imports.get(dll)
         if found is None:
             problems.append(f"imports nothing from {dll}")
@@ -108,11 +110,11 @@ def check_imports(tool, path):
     return problems
 
 
-def check_dependencies(tool, path):
-    _, _, _, imports = parse_private(objdump(tool, path, "-p"))
+def check_dependencies(d):
+    _, _, _, imports = parse_private(objdump(d, "-p"))
     problems = []
     names = {dll.lower() for dll in imports}
-    allowed = {dll.lower() for dll in MATLAB_IMPORTS} | SYSTEM_DLLS
+    allowed = {dll.lower() for dll in matlab_imports(d)} | SYSTEM_DLLS
     for dll in sorted(names):
         if dll not in allowed and not UCRT.fullmatch(dll):
             problems.append(f"depends on {dll}")
@@ -125,10 +127,10 @@ def check_dependencies(tool, path):
     return problems
 
 
-def check_release(tool, path):
+def check_release(d):
     """Windows x64 passes the two pointers in rcx and rdx."""
-    text = objdump(tool, path, "-d", "--disassemble=mexfilerequiredapiversion")
-    return release_problems(text, "mexfilerequiredapiversion", ("rcx", "rdx"), RELEASE)
+    text = objdump(d, "-d", "--disassemble=mexfilerequiredapiversion")
+    return release_problems(text, "mexfilerequiredapiversion", ("rcx", "rdx"), d.release)
 
 
 CHECKS = {

@@ -1,8 +1,10 @@
 // calvorin-mexhost: loads a MEX file by its path, as MATLAB would, asks it
 // for its release and API version, calls its entry point on a population and
 // prints what came back, then how many arrays (and, for a gateway built with
-// the counting core, how many core blocks) are still alive. It exits with 1
-// when anything is left alive or a sweep finds an unclean error exit.
+// the counting core or a macOS bundle, how many core blocks) are still alive.
+// It exits with 1 when anything is left alive or a sweep finds an unclean
+// error exit. Built with CALVORIN_HOST_MACHO (calvorin-machohost) it loads
+// macOS MEX-files through our own Mach-O loader.
 //
 //   calvorin-mexhost <mex file> [input] [call]
 //   input: --matrix "1 2; 2 1" (or "1 2 / 2 1") | --file <text file> | --shape <rows>x<columns>
@@ -24,7 +26,9 @@
 
 #include "host.h"
 
-#ifdef _WIN32
+#if defined(CALVORIN_HOST_MACHO)
+#include "bindings.h"
+#elif defined(_WIN32)
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -32,10 +36,21 @@
 
 namespace {
 
-// Loading, the only part that differs between the platforms.
+// Loading, the only part that differs between the platforms: a macOS bundle
+// through our own Mach-O loader, a DLL through Windows, else the dynamic linker.
 typedef void (*Symbol)(void);
 
-#ifdef _WIN32
+#if defined(CALVORIN_HOST_MACHO)
+std::string loadProblem;
+void *openLibrary(const char *path) { return loadMexBundle(path, &loadProblem); }
+Symbol findSymbol(void *library, const char *name) {
+    void *address = findBundleExport(library, name);
+    Symbol symbol;
+    memcpy(&symbol, &address, sizeof symbol);
+    return symbol;
+}
+std::string loadError() { return loadProblem; }
+#elif defined(_WIN32)
 void *openLibrary(const char *path) { return (void *)LoadLibraryA(path); }
 Symbol findSymbol(void *library, const char *name) {
     return reinterpret_cast<Symbol>(GetProcAddress((HMODULE)library, name));
@@ -57,7 +72,8 @@ std::string loadError() {
 
 typedef void (*ApiVersionFunction)(uint32_t *release, uint32_t *apiVersion);
 
-// Present only in a gateway built with the counting core.
+// Present in a gateway built with the counting core, and for a macOS bundle,
+// whose C library allocations the host provides.
 struct CoreCounter {
     void (*failAfter)(int64_t successes) = nullptr;
     int64_t (*made)(void) = nullptr;
@@ -375,9 +391,15 @@ int main(int argc, char **argv) {
         reinterpret_cast<ApiVersionFunction>(findSymbol(library, "mexfilerequiredapiversion"));
     if (mexFunction == nullptr || apiVersion == nullptr) usage("the MEX file lacks an entry point");
     CoreCounter core;
+#if defined(CALVORIN_HOST_MACHO)
+    core.failAfter = bundleAllocationsFailAfter;
+    core.made = bundleAllocationsMade;
+    core.liveBlocks = bundleLiveBlocks;
+#else
     core.failAfter = reinterpret_cast<void (*)(int64_t)>(findSymbol(library, "calvorinTestFailCoreAllocationAfter"));
     core.made = reinterpret_cast<int64_t (*)(void)>(findSymbol(library, "calvorinTestCoreAllocationsMade"));
     core.liveBlocks = reinterpret_cast<int64_t (*)(void)>(findSymbol(library, "calvorinTestCoreLiveBlocks"));
+#endif
 
     uint32_t release = 0;
     uint32_t version = 0;

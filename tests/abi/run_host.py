@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""Runs a MATLAB deliverable through its stand-in MATLAB host, which loads it
+by its path as MATLAB would, and checks what it gives back:
+
+    run_host.py --platform P --driver HOST --mex FILE [--wine WINE | --qemu QEMU]
+                [--native-driver HOST --native-mex MEXFILE] [--work DIR] CHECK
+
+The host is calvorin-mexhost (Windows, under Wine; Linux, with dlopen) or
+calvorin-machohost (both Macs, through our Mach-O loader; the Apple silicon
+file under qemu). CHECK is one of:
+  prefix        make the Wine prefix (WINEPREFIX) if it is not there yet
+  examples      the argument checks and the worked examples, against fixed results
+  random        random populations, against the same sources built natively
+  chain         a chain of 2000 fronts, each row dominating the next
+  sweep         every array creation (and on the Macs every C library
+                allocation) of a call failing in turn: each ends in the error
+                exit with nothing left behind
+  single_front  one front of 100000 rows: 4999950000 comparisons, modulo 2^32
+                in the Windows file
+  loader        the Mach-O loader refuses a truncated copy, a copy for the
+                other CPU and a copy with an import it does not provide
+Prints what is wrong and exits 1, or exits 0."""
+
+import argparse
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+from abi import API_VERSION, RELEASES
+
+INPUT_MESSAGE = "error: Only one input is required."
+OUTPUT_MESSAGE = "error: Three outputs are required."
+MATRIX_MESSAGE = "error: There is error in input matrix!"
+RESULT_MEMORY = "error: Out of memory: the result could not be returned."
+SORT_MEMORY = "error: Out of memory: the population could not be sorted."
+
+
+class Host:
+    """How to start the deliverable's host, and how it names a file."""
+
+    def __init__(self, args):
+        self.args = args
+        self.launcher = [args.wine] if args.wine else [args.qemu] if args.qemu else []
+        self.macho = args.platform.startswith("mac")
+
+    def path(self, path):
+        """Wine maps the whole file system to drive Z:."""
+        if self.args.wine:
+            return "Z:" + os.path.abspath(path).replace("/", "\\")
+        return os.path.abspath(path)
+
+    def run(self, *options, mex=None, accept=(0,)):
+        command = [*self.launcher, self.args.driver, self.path(mex or self.args.mex), *options]
+        return run_host(command, "through the host " + " ".join(options), accept)
+
+    def native(self, *options):
+        return run_host([self.args.native_driver, self.args.native_mex, *options], "natively " + " ".join(options))
+
+
+def run_host(command, what, accept=(0,)):
+    """The host's printed lines; a host that exits otherwise than `accept`
+    has found something left alive or malformed, and says so. Output goes
+    through a file, not a pipe: the services Wine starts inherit it and would
+    hold a pipe open long after the host has exited."""
+    with tempfile.TemporaryFile("w+") as output:
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
+                              timeout=900)
+        output.seek(0)
+        text = output.read()
+    if done.returncode not in accept:
+        raise RuntimeError(f"{what}: exit {done.returncode}\n{text[-4000:]}")
+    return done.returncode, text.splitlines()
+
+
+def result(lines):
+    """What the MATLAB caller sees: the outputs, or the error message."""
+    return [line for line in lines if line.startswith(("fronts:", "count:", "frontCount:", "error:"))]
+
+
+# --- Wine's server ------------------------------------------------------------
+def wine_server(args):
+    for name in ("wineserver64", "wineserver"):
+        server = os.path.join(os.path.dirname(args.wine), name)
+        if os.access(server, os.X_OK):
+            return server
+    return shutil.which("wineserver") or "wineserver"
+
+
+def start_server(args):
+    """Without a server, each Wine process starts Wine's server and services
+    anew. One kept up for the whole check, once any earlier one has gone,
+    makes each process take a moment."""
+    server = wine_server(args)
+    subprocess.run([server, "--wait"], stdin=subprocess.DEVNULL, timeout=120)
+    return subprocess.Popen([server, "--foreground", "--persistent"], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop_server(args, server):
+    """Ends the server and the Wine processes of this prefix, all started by
+    this check."""
+    subprocess.run([wine_server(args), "--kill"], stdin=subprocess.DEVNULL, timeout=60)
+    server.wait(timeout=60)
+
+
+def check_prefix(host):
+    prefix = os.environ.get("WINEPREFIX")
+    if not host.args.wine or not prefix:
+        return ["a Wine prefix needs --wine and WINEPREFIX"]
+    if not os.path.exists(os.path.join(prefix, "system.reg")):
+        with tempfile.TemporaryFile() as output:
+            subprocess.run([host.args.wine, "wineboot", "--init"], stdin=subprocess.DEVNULL, stdout=output,
+                           stderr=subprocess.STDOUT, timeout=300, check=True)
+    return []
+
+
+# --- The checks ---------------------------------------------------------------
+# Each case: driver options, and the lines the MATLAB caller would see.
+EXAMPLES = [
+    (["--matrix", "1 2", "--inputs", "0"], [INPUT_MESSAGE]),
+    (["--matrix", "1 2", "--inputs", "2", "--outputs", "1"], [INPUT_MESSAGE]),
+    (["--matrix", "1 2", "--outputs", "0"], [OUTPUT_MESSAGE]),
+    (["--matrix", "1 2", "--outputs", "2"], [OUTPUT_MESSAGE]),
+    (["--matrix", "1 2", "--outputs", "4", "--class", "char"], [OUTPUT_MESSAGE]),
+    (["--matrix", "1 2", "--class", "single"], [MATRIX_MESSAGE]),
+    (["--matrix", "1 2", "--class", "int32"], [MATRIX_MESSAGE]),
+    (["--matrix", "1 2", "--class", "logical"], [MATRIX_MESSAGE]),
+    (["--matrix", "1 2", "--class", "char"], [MATRIX_MESSAGE]),
+    (["--matrix", "1 2", "--class", "cell"], [MATRIX_MESSAGE]),
+    (["--matrix", "1 2", "--sparse"], [MATRIX_MESSAGE]),
+    (["--matrix", "1 2", "--complex"], [MATRIX_MESSAGE]),
+    (["--shape", "0x0"], [MATRIX_MESSAGE]),
+    (["--shape", "0x3"], [MATRIX_MESSAGE]),
+    (["--shape", "3x0"], [MATRIX_MESSAGE]),
+    (["--shape", "4294967297x2"], [MATRIX_MESSAGE]),
+    (["--matrix", "5 7 9"], ["fronts: [1]", "count: 0", "frontCount: 1"]),
+    (["--matrix", "3"], ["fronts: [1]", "count: 0", "frontCount: 1"]),
+    (["--matrix", "1 1; 2 2"], ["fronts: [1] [2]", "count: 1", "frontCount: 2"]),
+    (["--matrix", "1 1 1 1; 2 2 2 2"], ["fronts: [1] [2]", "count: 1", "frontCount: 2"]),
+    (["--matrix", "1 2; 2 1"], ["fronts: [1 2]", "count: 1", "frontCount: 1"]),
+    (["--matrix", "2 1; 1 2"], ["fronts: [2 1]", "count: 1", "frontCount: 1"]),
+    (["--matrix", "1 2; 2 1; 3 3"], ["fronts: [1 2] [3]", "count: 2", "frontCount: 2"]),
+]
+
+
+def check_examples(host):
+    release_line = f"api: 0x{RELEASES[host.args.platform]:X} 0x{API_VERSION:08X}"
+    problems = []
+    for options, expected in EXAMPLES:
+        _, lines = host.run(*options)
+        if release_line not in lines:
+            problems.append(f"{options}: no '{release_line}' in\n" + "\n".join(lines))
+        if result(lines) != expected:
+            problems.append(f"{options}: gave {result(lines)}, expected {expected}")
+    return problems
+
+
+def write_population(host, name, rows):
+    os.makedirs(host.args.work, exist_ok=True)
+    path = os.path.join(host.args.work, name)
+    with open(path, "w") as file:
+        file.write("".join(" ".join(row) + "\n" for row in rows))
+    return path
+
+
+def same_as_native(host, name, rows, *options):
+    """Problems if the deliverable and the native build disagree on a
+    population; every count here is far below 2^32, where all counters agree."""
+    path = write_population(host, name, rows)
+    _, through_host = host.run("--file", host.path(path), *options)
+    _, native = host.native("--file", path, *options)
+    if result(through_host) != result(native):
+        return [f"{name}: through the host\n" + "\n".join(result(through_host))[:2000] +
+                "\nnatively\n" + "\n".join(result(native))[:2000]]
+    if not result(through_host) or not result(through_host)[0].startswith("fronts: "):
+        return [f"{name}: no fronts: {through_host[:3]}"]
+    return []
+
+
+def random_rows(rows, columns, seed):
+    """Coarse integer values, so that ties and duplicate rows are common, with
+    a few NaN, infinities and negative zeros."""
+    generator = random.Random(seed)
+    special = ["nan", "inf", "-inf", "-0", "0"]
+    return [[generator.choice(special) if generator.random() < 0.02 else str(generator.randint(0, 12))
+             for _ in range(columns)] for _ in range(rows)]
+
+
+def check_random(host):
+    problems = []
+    # Two and three objectives take the binary front search, five the
+    # sequential one.
+    for rows, columns, seed in ((3000, 2, 1), (3000, 3, 2), (2000, 5, 3)):
+        problems += same_as_native(host, f"random-{rows}x{columns}.txt", random_rows(rows, columns, seed))
+    return problems
+
+
+def check_chain(host):
+    problems = []
+    for columns in (2, 5):
+        rows = [[str(r)] * columns for r in range(1, 2001)]
+        name = f"chain-2000x{columns}.txt"
+        problems += same_as_native(host, name, rows)
+        _, lines = host.run("--file", host.path(os.path.join(host.args.work, name)), "--brief")
+        if "frontCount: 2000" not in lines:
+            problems.append(f"{name}: {result(lines)[-1:]}, expected 2000 fronts")
+    return problems
+
+
+SWEEP_CASES = [
+    ("binary", "1 2 / 2 1 / 3 3"),
+    ("sequential", "1 1 1 1 / 2 2 2 2 / 3 3 3 3 / 1 2 3 4 / 4 3 2 1"),
+]
+
+
+def check_sweep(host):
+    """The host fails each creation in turn itself and exits 1 on anything
+    left behind; here only its summary lines are read."""
+    problems = []
+    for name, matrix in SWEEP_CASES:
+        _, lines = host.run("--sweep", "--matrix", matrix)
+        expected = [f"all clean, {RESULT_MEMORY}"]
+        if host.macho:
+            expected.append(f"all clean, {SORT_MEMORY}")
+        expected.append("sweep: the result afterwards is unchanged")
+        for text in expected:
+            if not any(line.endswith(text) for line in lines):
+                problems.append(f"{name}: no '{text}' in\n" + "\n".join(lines))
+    return problems
+
+
+def check_single_front(host):
+    rows = [[str(r), str(-r), "0", "0"] for r in range(1, 100001)]
+    path = write_population(host, "one-front-100000x4.txt", rows)
+    _, lines = host.run("--file", host.path(path), "--brief")
+    comparisons = 4999950000 % 2**32 if host.args.platform == "win64" else 4999950000
+    expected = ["fronts: 1 holding 100000 rows, sizes 100000", f"count: {comparisons}", "frontCount: 1"]
+    if result(lines) != expected:
+        return [f"gave {result(lines)}, expected {expected}"]
+    return []
+
+
+# --- Bad files for the Mach-O loader ----------------------------------------
+CPU_X86_64 = 0x01000007
+CPU_ARM64 = 0x0100000C
+
+
+def truncated(data):
+    return data[:len(data) // 3]
+
+
+def other_cpu(data):
+    cpu = struct.unpack_from("<I", data, 4)[0]
+    return data[:4] + struct.pack("<I", CPU_X86_64 if cpu == CPU_ARM64 else CPU_ARM64) + data[8:]
+
+
+def unknown_import(data):
+    """The same length, so every offset in the file still holds."""
+    return data.replace(b"_mxGetM\0", b"_mxGetQ\0")
+
+
+BAD_FILES = [
+    ("truncated", truncated, "truncated"),
+    ("other-cpu", other_cpu, "CPU"),
+    ("unknown-import", unknown_import, "_mxGetQ"),
+]
+
+
+def check_loader(host):
+    if not host.macho:
+        return ["only the Mach-O host has a loader of its own"]
+    with open(host.args.mex, "rb") as file:
+        good = file.read()
+    problems = []
+    os.makedirs(host.args.work, exist_ok=True)
+    for name, damage, cause in BAD_FILES:
+        path = os.path.join(host.args.work, f"{name}-{os.path.basename(host.args.mex)}")
+        with open(path, "wb") as file:
+            file.write(damage(good))
+        code, lines = host.run("--matrix", "1 2", mex=path, accept=(0, 1, 2))
+        text = "\n".join(lines)
+        if code != 2 or "cannot load" not in text or cause not in text:
+            problems.append(f"{name}: exit {code}, expected 2 and a message naming '{cause}':\n{text[:1000]}")
+        else:
+            print(f"{name}: {lines[-1]}")
+    return problems
+
+
+CHECKS = {
+    "prefix": check_prefix,
+    "examples": check_examples,
+    "random": check_random,
+    "chain": check_chain,
+    "sweep": check_sweep,
+    "single_front": check_single_front,
+    "loader": check_loader,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--platform", required=True, choices=sorted(RELEASES))
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--mex", required=True)
+    launcher = parser.add_mutually_exclusive_group()
+    launcher.add_argument("--wine")
+    launcher.add_argument("--qemu")
+    parser.add_argument("--native-driver")
+    parser.add_argument("--native-mex")
+    parser.add_argument("--work", default=".")
+    parser.add_argument("check", choices=sorted(CHECKS))
+    args = parser.parse_args()
+    host = Host(args)
+    server = start_server(args) if args.wine and args.check != "prefix" else None
+    try:
+        problems = CHECKS[args.check](host)
+    except (RuntimeError, subprocess.SubprocessError) as error:
+        problems = [str(error)]
+    finally:
+        if server is not None:
+            stop_server(args, server)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,134 @@
+// What a macOS MEX-file's imports bind to under the Mach-O loader. MATLAB's
+// functions come from the stand-in host, libSystem's from here: allocation
+// that counts and fails on demand, copying, zeroing, and the stack
+// protector's guard and failure function.
+#include "bindings.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <type_traits>
+
+#include "host.h"
+#include "loader.h"
+
+namespace {
+
+// Darwin has the caller extend integer results narrower than 32 bits and
+// Linux leaves the upper bits to chance, so functions returning bool reach
+// the bundle through a wrapper that returns all 32 bits.
+template <typename R, bool = std::is_integral<R>::value> struct Wide {
+    typedef R type;
+};
+template <typename R> struct Wide<R, true> {
+    typedef typename std::conditional<(sizeof(R) < 4), uint32_t, R>::type type;
+};
+
+template <typename F> struct Widened;
+template <typename R, typename... A> struct Widened<R (*)(A...)> {
+    template <R (*function)(A...)> static typename Wide<R>::type call(A... arguments) {
+        return static_cast<typename Wide<R>::type>(function(arguments...));
+    }
+};
+template <typename... A> struct Widened<void (*)(A...)> {
+    template <void (*function)(A...)> static void call(A... arguments) { function(arguments...); }
+};
+
+template <typename F> void *address(F function) {
+    void *pointer;
+    static_assert(sizeof pointer == sizeof function, "function and data pointers differ in size");
+    memcpy(&pointer, &function, sizeof pointer);
+    return pointer;
+}
+
+int64_t allocationsLeft = -1;
+int64_t allocationsMade = 0;
+int64_t liveBlocks = 0;
+
+bool mayAllocate() {
+    ++allocationsMade;
+    if (allocationsLeft == 0) return false;
+    if (allocationsLeft > 0) --allocationsLeft;
+    return true;
+}
+
+void *bundleMalloc(size_t size) {
+    void *block = mayAllocate() ? malloc(size) : nullptr;
+    liveBlocks += block != nullptr;
+    return block;
+}
+
+void *bundleCalloc(size_t count, size_t size) {
+    void *block = mayAllocate() ? calloc(count, size) : nullptr;
+    liveBlocks += block != nullptr;
+    return block;
+}
+
+void *bundleRealloc(void *block, size_t size) {
+    void *moved = mayAllocate() ? realloc(block, size) : nullptr;
+    if (block == nullptr) liveBlocks += moved != nullptr;
+    return moved;
+}
+
+void bundleFree(void *block) {
+    liveBlocks -= block != nullptr;
+    free(block);
+}
+
+void bundleBzero(void *block, size_t size) { memset(block, 0, size); }
+
+// Any value but zero does; a run that overwrites it ends in the function below.
+uintptr_t stackGuard = (uintptr_t)0x2f8e3c5a1b7d9046ULL;
+
+[[noreturn]] void stackCheckFailed() {
+    fprintf(stderr, "host: the MEX-file's stack protector found its frame overwritten\n");
+    abort();
+}
+
+// Every lazy pointer is bound before the first call, so the lazy binder is
+// never reached.
+[[noreturn]] void stubBinder() {
+    fprintf(stderr, "host: the MEX-file called dyld_stub_binder\n");
+    abort();
+}
+
+const char *const libSystem = "/usr/lib/libSystem.B.dylib";
+
+#define CALVORIN_IMPORT(library, name) \
+    {"@rpath/" #library ".dylib", "_" #name, address(&Widened<decltype(&name)>::call<&name>)},
+const MachoImport imports[] = {
+#include "matlab_imports.inc"
+    {libSystem, "_malloc", address(&bundleMalloc)},
+    {libSystem, "_calloc", address(&bundleCalloc)},
+    {libSystem, "_realloc", address(&bundleRealloc)},
+    {libSystem, "_free", address(&bundleFree)},
+    {libSystem, "_memcpy", address(&memcpy)},
+    {libSystem, "_memmove", address(&memmove)},
+    {libSystem, "_memset", address(&memset)},
+    {libSystem, "_bzero", address(&bundleBzero)},
+    {libSystem, "___bzero", address(&bundleBzero)},
+    {libSystem, "___stack_chk_guard", &stackGuard},
+    {libSystem, "___stack_chk_fail", address(&stackCheckFailed)},
+    {libSystem, "dyld_stub_binder", address(&stubBinder)},
+};
+#undef CALVORIN_IMPORT
+
+}  // namespace
+
+void *loadMexBundle(const char *path, std::string *error) {
+    return machoLoad(path, imports, sizeof imports / sizeof imports[0], error);
+}
+
+void *findBundleExport(void *bundle, const char *name) {
+    return machoExport(static_cast<MachoImage *>(bundle), (std::string("_") + name).c_str());
+}
+
+void bundleAllocationsFailAfter(int64_t successes) {
+    allocationsLeft = successes;
+    allocationsMade = 0;
+}
+
+int64_t bundleAllocationsMade(void) { return allocationsMade; }
+
+int64_t bundleLiveBlocks(void) { return liveBlocks; }
