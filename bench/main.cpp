@@ -213,7 +213,7 @@ SortRun timeSort(ProbeMethod method, const Workload &w, int runs) {
         FrontTable table = {};
         int32_t *order = nullptr;
         auto start = std::chrono::steady_clock::now();
-        bool ok = sortFrontsWith(method, w.values.data(), w.rows, w.columns, &table, &order);
+        bool ok = sortFrontsWith(method, w.values.data(), w.rows, w.columns, &table, &order) == SORT_DONE;
         seconds.push_back(secondsSince(start));
         if (!ok) return out;
         if (seconds.size() == 1) {

@@ -23,7 +23,7 @@ int main(int argc, char **argv) {
     long baseline = ownPeakKiB();
     FrontTable table = {};
     int32_t *order = nullptr;
-    bool ok = sortFronts(w.values.data(), w.rows, w.columns, &table, &order);
+    bool ok = sortFronts(w.values.data(), w.rows, w.columns, &table, &order) == SORT_DONE;
     long peak = ownPeakKiB();
     if (ok) releaseSortResult(&table, order);
     std::printf("baseline=%ld\npeak=%ld\nok=%d\n", baseline, peak, ok ? 1 : 0);

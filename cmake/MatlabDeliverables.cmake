@@ -49,14 +49,14 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 
   # The module-definition file fixes the export table: the two entry points,
   # undecorated, under the library name Calvorin.mexw64.
-  add_library(calvorin_mex SHARED ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_PLATFORM_DIR}/Calvorin.def)
+  add_library(calvorin_mex SHARED ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_GATEWAY_MEMORY} ${CALVORIN_PLATFORM_DIR}/Calvorin.def)
   set_target_properties(calvorin_mex PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/implib)
   # Only the system's C run time and KERNEL32 may be left to load: no
   # libgcc_s, libstdc++ or libwinpthread DLL.
   target_link_options(calvorin_mex PRIVATE -static-libgcc -static-libstdc++)
-  target_link_libraries(calvorin_mex PRIVATE calvorin_core calvorin_matlab_libmx calvorin_matlab_libmex)
+  target_link_libraries(calvorin_mex PRIVATE calvorin_core_bare calvorin_matlab_libmx calvorin_matlab_libmex)
 
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   # A loadable bundle, linked against text stubs only: MATLAB's two libraries
@@ -68,7 +68,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   else()
     calvorin_text_stubs(${CALVORIN_STUB_DIR} x86_64-macos)
   endif()
-  add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES})
+  add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_GATEWAY_MEMORY})
   set_target_properties(calvorin_mex PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINK_DEPENDS "${CALVORIN_PLATFORM_DIR}/Calvorin.exports;${CALVORIN_STUB_DIR}/libmx.tbd;${CALVORIN_STUB_DIR}/libmex.tbd")
@@ -77,7 +77,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "arm64")
     target_link_options(calvorin_mex PRIVATE -Wl,-adhoc_codesign)
   endif()
-  target_link_libraries(calvorin_mex PRIVATE calvorin_core
+  target_link_libraries(calvorin_mex PRIVATE calvorin_core_bare
     ${CALVORIN_STUB_DIR}/libmx.tbd
     ${CALVORIN_STUB_DIR}/libmex.tbd
     ${CALVORIN_PLATFORM_DIR}/libSystem.tbd)
@@ -92,14 +92,14 @@ else()
     set_target_properties(calvorin_matlab_${library} PROPERTIES
       OUTPUT_NAME ${library} PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CALVORIN_STUB_DIR})
   endforeach()
-  add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES})
+  add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_GATEWAY_MEMORY})
   set_target_properties(calvorin_mex PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINKER_LANGUAGE C
     LINK_DEPENDS ${CALVORIN_PLATFORM_DIR}/Calvorin.map)
   target_link_options(calvorin_mex PRIVATE -static-libgcc -Wl,--no-undefined -Wl,--as-needed
     -Wl,--version-script=${CALVORIN_PLATFORM_DIR}/Calvorin.map)
-  target_link_libraries(calvorin_mex PRIVATE calvorin_core calvorin_matlab_libmx calvorin_matlab_libmex)
+  target_link_libraries(calvorin_mex PRIVATE calvorin_core_bare calvorin_matlab_libmx calvorin_matlab_libmex)
 endif()
 
 set_target_properties(calvorin_mex PROPERTIES OUTPUT_NAME Calvorin PREFIX "" SUFFIX ".${CALVORIN_MEX_SUFFIX}")

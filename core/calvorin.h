@@ -28,6 +28,7 @@ typedef struct FrontTable {
     int32_t *frontSize;  // frontSize[k]: members of front k
     int32_t frontCount;
     ComparisonCount comparisonCount;
+    void *memberBlocks;  // the storage every fronts[k] points into; released with the table
 } FrontTable;
 
 typedef enum ProbeMethod {
@@ -35,18 +36,20 @@ typedef enum ProbeMethod {
     PROBE_REFERENCE  // the straightforward member-by-member probe
 } ProbeMethod;
 
-// Sorts rows x columns values (column-major). On success fills *table and
-// *order, all of it owned by the caller from then on (releaseSortResult, or
-// releaseMemory on each array). On allocation failure returns false having
-// released everything it allocated; *table and *order are then zeroed.
-// Requires rows >= 1 and columns >= 1.
-bool sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table, int32_t **order);
-bool sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns, FrontTable *table,
-                    int32_t **order);
+typedef enum SortOutcome {
+    SORT_DONE,           // *table and *order hold the result
+    SORT_BAD_INPUT,      // no values, or fewer than one row or one column
+    SORT_OUT_OF_MEMORY   // an allocation failed; everything allocated was released
+} SortOutcome;
 
-// Frees one array handed out by sortFronts.
-void releaseMemory(void *block);
-// Frees every member list, then order, frontSize and fronts.
+// Sorts rows x columns values (column-major). When done, *table and *order
+// are the caller's to release (releaseSortResult). Otherwise nothing is left
+// allocated and *table and *order are zeroed.
+SortOutcome sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table, int32_t **order);
+SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
+                           FrontTable *table, int32_t **order);
+
+// Frees the member lists, then order, frontSize and fronts.
 void releaseSortResult(FrontTable *table, int32_t *order);
 
 #ifdef __cplusplus

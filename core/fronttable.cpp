@@ -1,12 +1,72 @@
 #include "index.h"
 #include "internal.h"
 
+// Every member list lives in a few shared blocks, each at least twice the
+// size of the one before: a host that tracks each allocation (MATLAB's and
+// Octave's mxMalloc do) then sees O(log N) of them, however many fronts there
+// are. A list that outgrows its room moves to twice the room at the top of the
+// newest block, or grows in place when it already stands there; the room it
+// leaves is not reused, so the blocks hold at most about 8N row numbers.
+struct MemberBlock {
+    MemberBlock *previous;
+    size_t capacity;  // row numbers
+    size_t used;
+    int32_t rows[1];  // capacity of them
+};
+
+static const size_t firstBlockRows = 256;
+
+static size_t blockBytes(size_t capacity) { return offsetof(MemberBlock, rows) + capacity * sizeof(int32_t); }
+
+// Room for `count` row numbers at the top of the newest block.
+static int32_t *takeRows(FrontTable *table, size_t count) {
+    MemberBlock *block = static_cast<MemberBlock *>(table->memberBlocks);
+    if (block == nullptr || block->capacity - block->used < count) {
+        size_t capacity = block == nullptr ? firstBlockRows : 2 * block->capacity;
+        if (capacity < count) capacity = count;
+        MemberBlock *fresh = static_cast<MemberBlock *>(allocateMemory(blockBytes(capacity)));
+        if (fresh == nullptr) return nullptr;
+        fresh->previous = block;
+        fresh->capacity = capacity;
+        fresh->used = 0;
+        table->memberBlocks = fresh;
+        block = fresh;
+    }
+    int32_t *rows = block->rows + block->used;
+    block->used += count;
+    return rows;
+}
+
+// Doubles the room of a list of `size` row numbers (a power of two, which is
+// its room) and returns where it now stands.
+static int32_t *growRows(FrontTable *table, int32_t *rows, size_t size) {
+    MemberBlock *block = static_cast<MemberBlock *>(table->memberBlocks);
+    if (rows + size == block->rows + block->used && block->capacity - block->used >= size) {
+        block->used += size;
+        return rows;
+    }
+    int32_t *moved = takeRows(table, 2 * size);
+    if (moved != nullptr) memcpy(moved, rows, size * sizeof(int32_t));
+    return moved;
+}
+
+extern "C" void releaseMemberBlocks(FrontTable *table) {
+    MemberBlock *block = static_cast<MemberBlock *>(table->memberBlocks);
+    while (block != nullptr) {
+        MemberBlock *previous = block->previous;
+        releaseMemory(block);
+        block = previous;
+    }
+    table->memberBlocks = nullptr;
+}
+
 extern "C" bool createFrontTable(SortState *state) {
     FrontTable *table = &state->table;
     table->fronts = static_cast<int32_t **>(allocateMemory((size_t)N * sizeof(int32_t *)));
     table->frontSize = static_cast<int32_t *>(allocateZeroed((size_t)N, sizeof(int32_t)));
     table->frontCount = 0;
     table->comparisonCount = 0;
+    table->memberBlocks = nullptr;
     if (table->fronts == nullptr || table->frontSize == nullptr) {
         releaseMemory(table->fronts);
         releaseMemory(table->frontSize);
@@ -17,18 +77,13 @@ extern "C" bool createFrontTable(SortState *state) {
     return true;
 }
 
-// Member lists grow by doubling, so a front of s members holds room for the
-// next power of two: the whole table stays within 2N row numbers however
-// many fronts there are.
+// A list's room is the next power of two at or above its size.
 extern "C" bool openFront(SortState *state, int32_t c) {
     FrontTable *table = &state->table;
     int32_t k = table->frontCount;
-    int32_t *members = static_cast<int32_t *>(allocateMemory(sizeof(int32_t)));
+    int32_t *members = takeRows(table, 1);
     if (members == nullptr) return false;
-    if (state->index != nullptr && !openFrontIndex(state, k, c)) {
-        releaseMemory(members);
-        return false;
-    }
+    if (state->index != nullptr && !openFrontIndex(state, k, c)) return false;
     members[0] = c;
     table->fronts[k] = members;
     table->frontSize[k] = 1;
@@ -40,9 +95,9 @@ extern "C" bool appendToFront(SortState *state, int32_t k, int32_t c) {
     FrontTable *table = &state->table;
     int32_t size = table->frontSize[k];
     if ((size & (size - 1)) == 0) {
-        void *grown = resizeMemory(table->fronts[k], 2 * (size_t)size * sizeof(int32_t));
+        int32_t *grown = growRows(table, table->fronts[k], (size_t)size);
         if (grown == nullptr) return false;
-        table->fronts[k] = static_cast<int32_t *>(grown);
+        table->fronts[k] = grown;
     }
     if (state->index != nullptr && !appendToFrontIndex(state, k, c)) return false;
     table->fronts[k][size] = c;

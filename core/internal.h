@@ -29,6 +29,7 @@ int32_t *presortKeeping(double *leading, bool consistent);
 bool holdsNaN(void);
 
 bool createFrontTable(SortState *state);
+void releaseMemberBlocks(FrontTable *table);
 bool openFront(SortState *state, int32_t c);
 bool appendToFront(SortState *state, int32_t k, int32_t c);
 // The member-by-member probe; probeFront (index.h) picks the fastest exact one.
@@ -42,8 +43,8 @@ bool placeBinary(SortState *state, int32_t c);
 typedef bool (*PlaceCandidate)(SortState *state, int32_t c);
 
 // sortFrontsWith, with the front search chosen by the caller.
-bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows, int32_t columns,
-                     FrontTable *table, int32_t **order);
+SortOutcome sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows,
+                            int32_t columns, FrontTable *table, int32_t **order);
 }
 
 #endif

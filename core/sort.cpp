@@ -16,9 +16,7 @@ extern "C" bool placeSequential(SortState *state, int32_t c) {
 }
 
 extern "C" void releaseSortResult(FrontTable *table, int32_t *order) {
-    if (table->fronts != nullptr) {
-        for (int32_t k = 0; k < table->frontCount; ++k) releaseMemory(table->fronts[k]);
-    }
+    releaseMemberBlocks(table);
     releaseMemory(order);
     releaseMemory(table->frontSize);
     releaseMemory(table->fronts);
@@ -28,16 +26,23 @@ extern "C" void releaseSortResult(FrontTable *table, int32_t *order) {
     table->comparisonCount = 0;
 }
 
-static bool abandon(SortState *state, int32_t *order, FrontTable *table, int32_t **orderOut) {
+static SortOutcome abandon(SortState *state, int32_t *order, FrontTable *table, int32_t **orderOut) {
     releaseIndex(state);
     releaseSortResult(&state->table, order);
     *table = state->table;
     *orderOut = nullptr;
-    return false;
+    return SORT_OUT_OF_MEMORY;
 }
 
-extern "C" bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows,
-                                int32_t columns, FrontTable *table, int32_t **orderOut) {
+extern "C" SortOutcome sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows,
+                                       int32_t columns, FrontTable *table, int32_t **orderOut) {
+    // Checked before N, M and f change: an empty population has no first
+    // solution to open front 0 with.
+    if (values == nullptr || rows < 1 || columns < 1) {
+        *table = FrontTable{};
+        *orderOut = nullptr;
+        return SORT_BAD_INPUT;
+    }
     f = values;
     N = rows;
     M = columns;
@@ -56,14 +61,15 @@ extern "C" bool sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const 
     releaseIndex(&state);
     *table = state.table;
     *orderOut = order;
-    return true;
+    return SORT_DONE;
 }
 
-extern "C" bool sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
-                               FrontTable *table, int32_t **order) {
+extern "C" SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
+                                      FrontTable *table, int32_t **order) {
     return sortFrontsUsing(method, columns > 3 ? placeSequential : placeBinary, values, rows, columns, table, order);
 }
 
-extern "C" bool sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table, int32_t **order) {
+extern "C" SortOutcome sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table,
+                                  int32_t **order) {
     return sortFrontsWith(PROBE_FAST, values, rows, columns, table, order);
 }

@@ -20,17 +20,35 @@ if ~exist(outdir, 'dir')
     mkdir(outdir);
 end
 
+% The core's memory comes from the host (hostmemory.cpp), not from the C
+% library (core/memory.cpp), so that the host can free it when it ends a call.
 sources = dir(fullfile(core, '*.cpp'));
-sources = cellfun(@(name) fullfile(core, name), {sources.name}, 'UniformOutput', false);
-sources = [{fullfile(here, 'gateway.cpp')}, sources];
+sources = setdiff({sources.name}, {'memory.cpp'});
+sources = cellfun(@(name) fullfile(core, name), sources, 'UniformOutput', false);
+sources = [{fullfile(here, 'gateway.cpp'), fullfile(here, 'hostmemory.cpp')}, sources];
 includes = {['-I' here], ['-I' core]};
 
+% Only the two entry points may leave the file: names as plain as the core's
+% (N, M, f, compare) could bind to another library's in the host process.
+hidden = '-fvisibility=hidden';
 if exist('OCTAVE_VERSION', 'builtin') ~= 0
-    mex('-DCALVORIN_OCTAVE', includes{:}, sources{:}, '-o', fullfile(outdir, 'Calvorin.mex'));
+    saved = getenv('CXXFLAGS');
+    setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' ' hidden]);
+    try
+        mex('-DCALVORIN_OCTAVE', includes{:}, sources{:}, '-o', fullfile(outdir, 'Calvorin.mex'));
+    catch failure
+        restore_flags(saved);
+        rethrow(failure);
+    end
+    restore_flags(saved);
 else
     % MATLAB's mex names the release it builds with through its own
     % mexfilerequiredapiversion; -largeArrayDims selects MEX API 7.3.
-    mex('-largeArrayDims', includes{:}, sources{:}, '-outdir', outdir, '-output', 'Calvorin');
+    flags = {};
+    if ~ispc
+        flags = {['CXXFLAGS=$CXXFLAGS ' hidden]};
+    end
+    mex('-largeArrayDims', flags{:}, includes{:}, sources{:}, '-outdir', outdir, '-output', 'Calvorin');
 end
 
 % The help text goes beside the MEX-file, where help Calvorin finds it.
@@ -38,5 +56,13 @@ help_file = fullfile(here, 'Calvorin.m');
 target = fullfile(outdir, 'Calvorin.m');
 if ~exist(target, 'file') || ~strcmp(fileread(target), fileread(help_file))
     copyfile(help_file, target);
+end
+end
+
+function restore_flags(saved)
+if isempty(saved)
+    unsetenv('CXXFLAGS');
+else
+    setenv('CXXFLAGS', saved);
 end
 end

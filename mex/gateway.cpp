@@ -1,14 +1,16 @@
 // The MATLAB function Calvorin: [fronts, count, nfronts] = Calvorin(P).
 // Checks MATLAB's arguments, sorts the rows of P into Pareto fronts with the
-// core and hands the front table back as MATLAB arrays. Whichever way a call
-// ends, it holds no allocation of its own any more: mexErrMsgTxt does not
-// return, so everything is released before it is called.
+// core and hands the front table back as MATLAB arrays. The core takes its
+// memory from the host (hostmemory.cpp), and no mx function that allocates
+// returns null: when memory runs out, the host ends the call and frees the
+// call's arrays and memory itself. A call that returns has released all of
+// its own.
 #include "calvorin.h"
 #include "countvalue.h"
 #include "mexapi.h"
 
-// The MATLAB release a build reports: R2019b for Windows, R2020a for macOS,
-// set by the build. Other builds report R2020a, whose 64-bit counter they share.
+// The MATLAB release a build reports: each deliverable's is set by the build.
+// Other builds report R2020a, whose 64-bit counter they share.
 #ifndef CALVORIN_MATLAB_RELEASE
 #define CALVORIN_MATLAB_RELEASE 0x2020A
 #endif
@@ -19,24 +21,8 @@ namespace {
 const char *const inputMessage = "Only one input is required.";
 const char *const outputMessage = "Three outputs are required.";
 const char *const matrixMessage = "There is error in input matrix!";
+// Reached only with an allocator that can fail, such as the C library's.
 const char *const sortMemoryMessage = "Out of memory: the population could not be sorted.";
-const char *const outputMemoryMessage = "Out of memory: the result could not be returned.";
-
-// What a call still holds once fronts 0 .. first - 1 have been converted:
-// the remaining member lists, then order, frontSize and fronts.
-void releaseFrom(FrontTable *table, int32_t first, int32_t *order) {
-    for (int32_t k = first; k < table->frontCount; ++k) releaseMemory(table->fronts[k]);
-    releaseMemory(order);
-    releaseMemory(table->frontSize);
-    releaseMemory(table->fronts);
-}
-
-// An array could not be created. Outputs already in their slots are the
-// host's to clean up; the caller has destroyed any array not in a slot.
-void failOutputs(FrontTable *table, int32_t first, int32_t *order) {
-    releaseFrom(table, first, order);
-    mexErrMsgTxt(outputMemoryMessage);
-}
 
 }  // namespace
 
@@ -60,9 +46,10 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     M = (int32_t)(uint32_t)columns;
     bool isDouble = mxIsDouble(population);
     // The core reads N x M real values in full storage: a sparse matrix holds
-    // only its nonzeros, a complex one would be sorted by its real parts.
-    if (!isDouble || mxIsSparse(population) || mxIsComplex(population) || N < 1 || M < 1 ||
-        rows > (size_t)INT32_MAX || columns > (size_t)INT32_MAX) {
+    // only its nonzeros, a complex one would be sorted by its real parts, and
+    // mxGetN folds every dimension after the first into the column count.
+    if (!isDouble || mxIsSparse(population) || mxIsComplex(population) || mxGetNumberOfDimensions(population) != 2 ||
+        N < 1 || M < 1 || rows > (size_t)INT32_MAX || columns > (size_t)INT32_MAX) {
         mexErrMsgTxt(matrixMessage);
         return;
     }
@@ -70,54 +57,28 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
 
     FrontTable table;
     int32_t *order;
-    if (!sortFronts(f, N, M, &table, &order)) {
-        mexErrMsgTxt(sortMemoryMessage);
+    SortOutcome outcome = sortFronts(f, N, M, &table, &order);
+    if (outcome != SORT_DONE) {
+        mexErrMsgTxt(outcome == SORT_BAD_INPUT ? matrixMessage : sortMemoryMessage);
         return;
     }
 
     // All three outputs stand in their slots before the first column is built.
     mxArray *fronts = mxCreateCellMatrix((mwSize)(int64_t)table.frontCount, 1);
-    if (fronts == nullptr) {
-        failOutputs(&table, 0, order);
-        return;
-    }
     outputs[0] = fronts;
-    mxArray *count = mxCreateDoubleScalar(countValue(table.comparisonCount));
-    if (count == nullptr) {
-        failOutputs(&table, 0, order);
-        return;
-    }
-    outputs[1] = count;
-    mxArray *frontCount = mxCreateDoubleScalar((double)table.frontCount);
-    if (frontCount == nullptr) {
-        failOutputs(&table, 0, order);
-        return;
-    }
-    outputs[2] = frontCount;
+    outputs[1] = mxCreateDoubleScalar(countValue(table.comparisonCount));
+    outputs[2] = mxCreateDoubleScalar((double)table.frontCount);
 
     for (int32_t k = 0; k < table.frontCount; ++k) {
         const int32_t *members = table.fronts[k];
         int32_t size = table.frontSize[k];
         mxArray *column = mxCreateDoubleMatrix((mwSize)(int64_t)size, 1, mxREAL);
-        if (column == nullptr) {
-            failOutputs(&table, k, order);
-            return;
-        }
         double *values = mxGetPr(column);
         for (int32_t j = 0; j < size; ++j) values[j] = (double)members[j];
-        mxArray *copy = mxDuplicateArray(column);
-        if (copy == nullptr) {
-            mxDestroyArray(column);
-            failOutputs(&table, k, order);
-            return;
-        }
-        mxSetCell(fronts, (mwIndex)(int64_t)k, copy);
+        mxSetCell(fronts, (mwIndex)(int64_t)k, mxDuplicateArray(column));
         mxDestroyArray(column);
-        releaseMemory(table.fronts[k]);
     }
-    releaseMemory(order);
-    releaseMemory(table.frontSize);
-    releaseMemory(table.fronts);
+    releaseSortResult(&table, order);
 }
 
 #ifndef CALVORIN_MEX_DEFINES_API_VERSION

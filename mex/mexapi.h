@@ -39,9 +39,11 @@ typedef enum mxComplexity { mxREAL = 0, mxCOMPLEX } mxComplexity;
 // libmex. Ends the MEX call; does not return.
 void mexErrMsgTxt(const char *message);
 
-// libmx.
+// libmx. None of its allocating functions returns null: when memory runs
+// out the host ends the MEX call, and frees the call's arrays and memory.
 size_t mxGetM(const mxArray *array);
 size_t mxGetN(const mxArray *array);
+mwSize mxGetNumberOfDimensions_730(const mxArray *array);
 bool mxIsDouble(const mxArray *array);
 bool mxIsSparse(const mxArray *array);
 bool mxIsComplex(const mxArray *array);
@@ -52,11 +54,16 @@ mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity comp
 mxArray *mxDuplicateArray(const mxArray *array);
 void mxSetCell_730(mxArray *cell, mwIndex index, mxArray *value);
 void mxDestroyArray(mxArray *array);
+void *mxMalloc(size_t size);
+void *mxCalloc(size_t count, size_t size);
+void *mxRealloc(void *block, size_t size);
+void mxFree(void *block);
 
 #ifdef __cplusplus
 }
 #endif
 
+#define mxGetNumberOfDimensions mxGetNumberOfDimensions_730
 #define mxCreateCellMatrix mxCreateCellMatrix_730
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_730
 #define mxSetCell mxSetCell_730

@@ -18,9 +18,10 @@ EXPORTS = {"mexFunction", "mexfilerequiredapiversion"}
 NEEDED = {"libmx.so", "libmex.so", "libc.so.6"}
 # The oldest glibc that current MATLAB releases support on Linux.
 OLDEST_GLIBC = (2, 17)
-# From the C library only allocation and copying.
-LIBC_ALLOWED = {"malloc", "calloc", "realloc", "free", "memcpy", "memmove", "memset"}
-LIBC_REQUIRED = {"malloc", "free"}
+# From the C library only what the compiler's code generation calls. Memory
+# comes from MATLAB's mxMalloc, never from the C library, so that MATLAB can
+# free it when it ends a call.
+LIBC_ALLOWED = {"memcpy", "memmove", "memset"}
 # Weak references the C start-up files leave in every shared object; the
 # dynamic linker leaves them null when nothing defines them.
 STARTUP_WEAK = {"__cxa_finalize", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable", "__gmon_start__"}
@@ -66,11 +67,9 @@ def check_imports(d):
         problems.append(f"does not import {sorted(missing)}")
     libc = undefined - matlab
     if not libc <= LIBC_ALLOWED:
-        problems.append(f"imports {sorted(libc - LIBC_ALLOWED)} beyond MATLAB's functions and allocation")
-    if not LIBC_REQUIRED <= libc:
-        problems.append(f"does not import {sorted(LIBC_REQUIRED - libc)}")
+        problems.append(f"imports {sorted(libc - LIBC_ALLOWED)} beyond MATLAB's functions and copying")
     if not problems:
-        print("from the C library: " + " ".join(sorted(libc)))
+        print("from the C library: " + (" ".join(sorted(libc)) or "nothing"))
     return problems
 
 

@@ -24,14 +24,14 @@ DYLIBS = ["@rpath/libmx.dylib", "@rpath/libmex.dylib", "/usr/lib/libSystem.B.dyl
 # Per platform: the CPU as llvm-objdump names it, and the minimum macOS.
 PLATFORMS = {"maci64": ("X86_64", "10.9"), "maca64": ("ARM64", "11.0")}
 
-# From libSystem only the C library's allocation and copying, what the
-# compiler's code generation calls (zeroing, the stack protector) and dyld's
-# lazy binder.
+# From libSystem only what the compiler's code generation calls (copying,
+# zeroing, the stack protector) and dyld's lazy binder. Memory comes from
+# MATLAB's mxMalloc, never from the C library, so that MATLAB can free it when
+# it ends a call.
 SYSTEM_ALLOWED = {
-    "_malloc", "_calloc", "_realloc", "_free", "_memcpy", "_memmove", "_memset",
-    "_bzero", "___bzero", "___stack_chk_fail", "___stack_chk_guard", "dyld_stub_binder",
+    "_memcpy", "_memmove", "_memset", "_bzero", "___bzero", "___stack_chk_fail", "___stack_chk_guard",
+    "dyld_stub_binder",
 }
-SYSTEM_REQUIRED = {"_malloc", "_free"}
 
 
 def tools(d):
@@ -124,8 +124,6 @@ def check_imports(d):
     system = imports.pop("libSystem", set())
     if not system <= SYSTEM_ALLOWED:
         problems.append(f"libSystem: unexpected {sorted(system - SYSTEM_ALLOWED)}")
-    if not SYSTEM_REQUIRED <= system:
-        problems.append(f"libSystem: missing {sorted(SYSTEM_REQUIRED - system)}")
     for library, symbols in imports.items():
         problems.append(f"imports {sorted(symbols)} from {library}")
     if not problems:

@@ -12,9 +12,9 @@ file under qemu). CHECK is one of:
   examples      the argument checks and the worked examples, against fixed results
   random        random populations, against the same sources built natively
   chain         a chain of 2000 fronts, each row dominating the next
-  sweep         every array creation (and on the Macs every C library
-                allocation) of a call failing in turn: each ends in the error
-                exit with nothing left behind
+  sweep         every host allocation of a call (arrays and host memory)
+                failing in turn: each ends the call, and nothing of the file's
+                is left behind
   single_front  one front of 100000 rows: 4999950000 comparisons, modulo 2^32
                 in the Windows file
   loader        the Mach-O loader refuses a truncated copy, a copy for the
@@ -35,8 +35,7 @@ from abi import API_VERSION, RELEASES
 INPUT_MESSAGE = "error: Only one input is required."
 OUTPUT_MESSAGE = "error: Three outputs are required."
 MATRIX_MESSAGE = "error: There is error in input matrix!"
-RESULT_MEMORY = "error: Out of memory: the result could not be returned."
-SORT_MEMORY = "error: Out of memory: the population could not be sorted."
+HOST_MEMORY = "error: Out of memory in the host."
 
 
 class Host:
@@ -137,6 +136,9 @@ EXAMPLES = [
     (["--shape", "0x3"], [MATRIX_MESSAGE]),
     (["--shape", "3x0"], [MATRIX_MESSAGE]),
     (["--shape", "4294967297x2"], [MATRIX_MESSAGE]),
+    (["--shape", "4x3x2"], [MATRIX_MESSAGE]),
+    (["--shape", "1x1x5"], [MATRIX_MESSAGE]),
+    (["--matrix", "1 2; 2 1", "--pages", "2"], [MATRIX_MESSAGE]),
     (["--matrix", "5 7 9"], ["fronts: [1]", "count: 0", "frontCount: 1"]),
     (["--matrix", "3"], ["fronts: [1]", "count: 0", "frontCount: 1"]),
     (["--matrix", "1 1; 2 2"], ["fronts: [1] [2]", "count: 1", "frontCount: 2"]),
@@ -223,10 +225,7 @@ def check_sweep(host):
     problems = []
     for name, matrix in SWEEP_CASES:
         _, lines = host.run("--sweep", "--matrix", matrix)
-        expected = [f"all clean, {RESULT_MEMORY}"]
-        if host.macho:
-            expected.append(f"all clean, {SORT_MEMORY}")
-        expected.append("sweep: the result afterwards is unchanged")
+        expected = [f"all clean, {HOST_MEMORY}", "sweep: the result afterwards is unchanged"]
         for text in expected:
             if not any(line.endswith(text) for line in lines):
                 problems.append(f"{name}: no '{text}' in\n" + "\n".join(lines))

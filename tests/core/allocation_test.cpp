@@ -54,9 +54,9 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
             failAllocationAfter(k);
             FrontTable table;
             int32_t *order = reinterpret_cast<int32_t *>(1);
-            bool sorted = sortFrontsWith(c.method, c.population.values.data(), c.population.rows, c.population.columns,
-                                         &table, &order);
-            EXPECT_FALSE(sorted) << "allocation " << k;
+            SortOutcome outcome = sortFrontsWith(c.method, c.population.values.data(), c.population.rows,
+                                                 c.population.columns, &table, &order);
+            EXPECT_EQ(outcome, SORT_OUT_OF_MEMORY) << "allocation " << k;
             EXPECT_EQ(order, nullptr);
             EXPECT_EQ(table.fronts, nullptr);
             EXPECT_EQ(liveBlocks(), 0) << "allocation " << k;
@@ -67,3 +67,30 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
 }
 
 }  // namespace
+
+// Input without a first solution is refused before anything is allocated,
+// and apart from running out of memory.
+TEST(BadInput, IsRefusedBeforeAnyAllocation) {
+    const double values[] = {1, 2, 3};
+    struct {
+        const char *name;
+        const double *values;
+        int32_t rows;
+        int32_t columns;
+    } const cases[] = {
+        {"no rows", values, 0, 3},      {"no columns", values, 3, 0},         {"negative rows", values, -1, 1},
+        {"negative columns", values, 1, -5}, {"no values", nullptr, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        failAllocationAfter(-1);
+        FrontTable table;
+        table.frontCount = 7;
+        int32_t *order = reinterpret_cast<int32_t *>(1);
+        EXPECT_EQ(sortFronts(c.values, c.rows, c.columns, &table, &order), SORT_BAD_INPUT);
+        EXPECT_EQ(order, nullptr);
+        EXPECT_EQ(table.fronts, nullptr);
+        EXPECT_EQ(table.frontCount, 0);
+        EXPECT_EQ(allocationsMade(), 0);
+    }
+}

@@ -60,7 +60,7 @@ inline Sorted takeResult(FrontTable &table, int32_t *order, int32_t rows) {
 inline Sorted sortPopulation(const Population &p, ProbeMethod method = PROBE_FAST) {
     FrontTable table;
     int32_t *order = nullptr;
-    if (!sortFrontsWith(method, p.values.data(), p.rows, p.columns, &table, &order)) return Sorted();
+    if (sortFrontsWith(method, p.values.data(), p.rows, p.columns, &table, &order) != SORT_DONE) return Sorted();
     return takeResult(table, order, p.rows);
 }
 

@@ -20,7 +20,7 @@ Sorted sortWith(const Population &p, Strategy strategy, ProbeMethod method) {
     FrontTable table;
     int32_t *order = nullptr;
     bool sorted = sortFrontsUsing(method, strategy == SEQUENTIAL ? placeSequential : placeBinary, p.values.data(),
-                                  p.rows, p.columns, &table, &order);
+                                  p.rows, p.columns, &table, &order) == SORT_DONE;
     EXPECT_TRUE(sorted);
     if (!sorted) return Sorted();
     return takeResult(table, order, p.rows);
@@ -36,7 +36,8 @@ bool dominates(const Population &p, int32_t a, int32_t b) {
 }
 
 // Front k holds exactly the rows that no row outside fronts 0 ... k - 1
-// dominates; each row stands in one front, in the order of the presort.
+// dominates; each row stands in one front, in the order of the presort. Stops
+// at the first fault: one wrong front can break thousands of pairs.
 void expectParetoFronts(const Population &p, const Sorted &sorted) {
     std::vector<int32_t> frontOf(p.rows + 1, -1);
     std::vector<int32_t> rank(p.rows + 1, 0);
@@ -48,7 +49,7 @@ void expectParetoFronts(const Population &p, const Sorted &sorted) {
             ASSERT_EQ(frontOf[r], -1) << "row " << r << " placed twice";
             frontOf[r] = k;
             if (j > 0) {
-                EXPECT_LT(rank[sorted.fronts[k][j - 1]], rank[r]) << "front " << k;
+                ASSERT_LT(rank[sorted.fronts[k][j - 1]], rank[r]) << "front " << k;
             }
         }
     }
@@ -57,10 +58,10 @@ void expectParetoFronts(const Population &p, const Sorted &sorted) {
         bool dominatedByPrevious = frontOf[c] == 0;
         for (int32_t q = 1; q <= p.rows; ++q) {
             if (!dominates(p, q, c)) continue;
-            EXPECT_LT(frontOf[q], frontOf[c]) << "row " << q << " dominates row " << c;
+            ASSERT_LT(frontOf[q], frontOf[c]) << "row " << q << " dominates row " << c;
             if (frontOf[q] == frontOf[c] - 1) dominatedByPrevious = true;
         }
-        EXPECT_TRUE(dominatedByPrevious) << "row " << c << " in front " << frontOf[c];
+        ASSERT_TRUE(dominatedByPrevious) << "row " << c << " in front " << frontOf[c];
     }
 }
 
@@ -110,7 +111,10 @@ Population generated(int32_t rows, int32_t columns, double (*value)(int32_t r, i
 }
 
 // Shapes that stress the indexes: trees filled and merged, boxes that hold
-// every point or none, ties in every coordinate.
+// every point or none, ties in every coordinate. The fronts are also checked
+// against the definition, so that the two probes cannot agree on a wrong
+// answer: up to a few hundred rows for every shape, and at every size with
+// three objectives; the quadratic check on every large case would be slow.
 TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
     struct Shape {
         const char *name;
@@ -141,13 +145,18 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
          }},
     };
     const int32_t sizes[] = {31, 33, 64, 100, 257, 1500};
+    const int32_t checkedUpTo = 257;
     for (const Shape &shape : shapes) {
         for (int32_t columns : {3, 4, 6, 12}) {
             for (int32_t rows : sizes) {
                 SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(rows) + " x " + std::to_string(columns));
                 Population p = generated(rows, columns, shape.value);
-                for (Strategy strategy : {SEQUENTIAL, BINARY})
-                    expectSame(sortWith(p, strategy, PROBE_FAST), sortWith(p, strategy, PROBE_REFERENCE));
+                Sorted sequential = sortWith(p, SEQUENTIAL, PROBE_FAST);
+                Sorted binary = sortWith(p, BINARY, PROBE_FAST);
+                expectSame(sequential, sortWith(p, SEQUENTIAL, PROBE_REFERENCE));
+                expectSame(binary, sortWith(p, BINARY, PROBE_REFERENCE));
+                EXPECT_EQ(sequential.fronts, binary.fronts);
+                if (rows <= checkedUpTo || columns == 3) expectParetoFronts(p, binary);
             }
         }
     }

@@ -1,6 +1,10 @@
-// Exported by the gateway built with the counting core, so that the host can
-// fail the core's k-th allocation and see what the core still holds.
-#include "failing_memory.h"
+// The core's allocator for a gateway under test: host memory, as in every
+// MEX-file, but counted, and made to fail on demand by returning null rather
+// than ending the call, so that the host can drive the core's own failure
+// path and see that it leaves nothing for the host to free. Exported so that
+// the driver finds it.
+#include "memory.h"
+#include "mexapi.h"
 
 #ifdef _WIN32
 #define COUNTER_API extern "C" __declspec(dllexport)
@@ -8,6 +12,31 @@
 #define COUNTER_API extern "C" __attribute__((visibility("default")))
 #endif
 
-COUNTER_API void calvorinTestFailCoreAllocationAfter(int64_t successes) { failAllocationAfter(successes); }
-COUNTER_API int64_t calvorinTestCoreAllocationsMade(void) { return allocationsMade(); }
-COUNTER_API int64_t calvorinTestCoreLiveBlocks(void) { return liveBlocks(); }
+namespace {
+
+int64_t remaining = -1;
+int64_t made = 0;
+
+bool mayAllocate() {
+    ++made;
+    if (remaining == 0) return false;
+    if (remaining > 0) --remaining;
+    return true;
+}
+
+}  // namespace
+
+void *allocateMemory(size_t size) { return mayAllocate() ? mxMalloc(size) : nullptr; }
+
+void *allocateZeroed(size_t count, size_t size) { return mayAllocate() ? mxCalloc(count, size) : nullptr; }
+
+void *resizeMemory(void *block, size_t size) { return mayAllocate() ? mxRealloc(block, size) : nullptr; }
+
+void releaseMemory(void *block) { mxFree(block); }
+
+COUNTER_API void calvorinTestFailCoreAllocationAfter(int64_t successes) {
+    remaining = successes;
+    made = 0;
+}
+
+COUNTER_API int64_t calvorinTestCoreAllocationsMade(void) { return made; }

@@ -1,21 +1,24 @@
 // calvorin-mexhost: loads a MEX file by its path, as MATLAB would, asks it
 // for its release and API version, calls its entry point on a population and
-// prints what came back, then how many arrays (and, for a gateway built with
-// the counting core or a macOS bundle, how many core blocks) are still alive.
-// It exits with 1 when anything is left alive or a sweep finds an unclean
-// error exit. Built with CALVORIN_HOST_MACHO (calvorin-machohost) it loads
-// macOS MEX-files through our own Mach-O loader.
+// prints what came back, what the host freed when the call ended, and how
+// many arrays (and, for a gateway built with the counting allocator, how many
+// core allocations) it made. It exits with 1 when the MEX file left anything
+// for the host to free after a call that did not run out of memory, or a
+// sweep finds an unclean exit. Built with CALVORIN_HOST_MACHO
+// (calvorin-machohost) it loads macOS MEX-files through our own Mach-O loader.
 //
 //   calvorin-mexhost <mex file> [input] [call]
-//   input: --matrix "1 2; 2 1" (or "1 2 / 2 1") | --file <text file> | --shape <rows>x<columns>
+//   input: --matrix "1 2; 2 1" (or "1 2 / 2 1") | --file <text file> | --shape <rows>x<columns>[x<pages>...]
 //          [--class double|single|int32|logical|char|cell] [--sparse] [--complex]
-//   call:  [--inputs <k>] [--outputs <k>] [--fail-array <k>] [--fail-core <k>]
+//          [--pages <k>]  (the matrix repeated as k pages of a three-dimensional array)
+//   call:  [--inputs <k>] [--outputs <k>] [--fail-host <k>] [--fail-core <k>]
 //          [--sweep] [--brief]
 //
-// --sweep makes the call once, then again with each of its array creations
-// failing in turn, then with each of its core allocations failing in turn,
-// and checks that every one of those calls ends in the error exit with
-// nothing left alive and that the result afterwards is unchanged.
+// --sweep makes the call once, then again with each of its host allocations
+// (arrays and host memory) failing in turn, then, with the counting
+// allocator, with each of the core's allocations failing in turn, and checks
+// that every one of those calls ends in an error exit with nothing of the MEX
+// file's left behind and that the result afterwards is unchanged.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -72,19 +75,19 @@ std::string loadError() {
 
 typedef void (*ApiVersionFunction)(uint32_t *release, uint32_t *apiVersion);
 
-// Present in a gateway built with the counting core, and for a macOS bundle,
-// whose C library allocations the host provides.
+// Present in a gateway built with the counting allocator, which makes the
+// core see an allocation fail without the host ending the call.
 struct CoreCounter {
     void (*failAfter)(int64_t successes) = nullptr;
     int64_t (*made)(void) = nullptr;
-    int64_t (*liveBlocks)(void) = nullptr;
-    bool present() const { return failAfter != nullptr && made != nullptr && liveBlocks != nullptr; }
+    bool present() const { return failAfter != nullptr && made != nullptr; }
 };
 
 struct Input {
     HostClass type = HOST_DOUBLE;
     size_t rows = 0;
     size_t columns = 0;
+    std::vector<size_t> sizes;  // every dimension, when the array has more than two
     bool sparse = false;
     bool complex = false;
     bool shaped = false;         // --shape: no values
@@ -94,7 +97,7 @@ struct Input {
 struct Call {
     int inputs = 1;
     int outputs = 3;
-    int64_t failArray = -1;
+    int64_t failHost = -1;
     int64_t failCore = -1;
 };
 
@@ -103,10 +106,11 @@ struct Outcome {
     bool returned = false;
     std::string result;  // the printed outputs, or the error message
     int outputsSet = 0;
-    int64_t arraysCreated = 0;
+    int64_t hostAllocations = 0;
     int64_t coreAllocations = 0;
+    HostCallEnd end = {0, 0, false};
     int64_t arraysAlive = 0;
-    int64_t coreBlocksAlive = 0;
+    int64_t blocksAlive = 0;
     bool wellFormed = true;
 };
 
@@ -223,7 +227,9 @@ std::string describeFronts(const mxArray *fronts, size_t populationRows, bool br
 }
 
 mxArray *makeInput(const Input &input) {
-    return hostCreateArray(input.type, input.rows, input.columns, input.sparse, input.complex,
+    std::vector<size_t> sizes = input.sizes;
+    if (sizes.empty()) sizes = {input.rows, input.columns};
+    return hostCreateArray(input.type, sizes.size(), sizes.data(), input.sparse, input.complex,
                            input.shaped ? nullptr : input.values.data());
 }
 
@@ -238,13 +244,14 @@ Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const Input &
     mxArray **outputs = new mxArray *[slots];
     for (int i = 0; i < slots; ++i) outputs[i] = nullptr;
 
-    hostFailCreationAfter(call.failArray);
+    hostFailAllocationAfter(call.failHost);
     if (core.present()) core.failAfter(call.failCore);
     const char *message = nullptr;
-    outcome.returned = hostCallMexFunction(mexFunction, call.outputs, outputs, call.inputs, inputs, &message);
-    outcome.arraysCreated = hostCreationsMade();
+    outcome.returned =
+        hostCallMexFunction(mexFunction, call.outputs, outputs, call.inputs, inputs, &message, &outcome.end);
+    outcome.hostAllocations = hostAllocationsMade();
     if (core.present()) outcome.coreAllocations = core.made();
-    hostFailCreationAfter(-1);
+    hostFailAllocationAfter(-1);
     if (core.present()) core.failAfter(-1);
 
     for (int i = 0; i < slots; ++i) outcome.outputsSet += outputs[i] != nullptr;
@@ -281,43 +288,49 @@ Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const Input &
     delete[] outputs;
     delete[] inputs;
     outcome.arraysAlive = hostLiveArrays();
-    if (core.present()) outcome.coreBlocksAlive = core.liveBlocks();
+    outcome.blocksAlive = hostLiveMemoryBlocks();
     return outcome;
 }
 
-bool clean(const Outcome &outcome) { return outcome.arraysAlive == 0 && outcome.coreBlocksAlive == 0; }
+// Once a call has run out of host memory the host frees what the call made;
+// otherwise the MEX file must have released everything of its own.
+bool clean(const Outcome &outcome) {
+    bool leftToHost = outcome.end.arraysFreed > 0 || outcome.end.blocksFreed > 0;
+    return outcome.arraysAlive == 0 && outcome.blocksAlive == 0 && (outcome.end.outOfMemory || !leftToHost);
+}
 
 void print(const Outcome &outcome, const CoreCounter &core) {
     fputs(outcome.result.c_str(), stdout);
     if (!outcome.wellFormed) printf("FAILED: the outputs are malformed\n");
     if (!outcome.returned) printf("outputs set: %d\n", outcome.outputsSet);
-    printf("arrays created: %lld\n", (long long)outcome.arraysCreated);
+    printf("host allocations: %lld\n", (long long)outcome.hostAllocations);
     if (core.present()) printf("core allocations: %lld\n", (long long)outcome.coreAllocations);
+    printf("host freed: %lld arrays, %lld memory blocks\n", (long long)outcome.end.arraysFreed,
+           (long long)outcome.end.blocksFreed);
     printf("arrays alive: %lld\n", (long long)outcome.arraysAlive);
-    if (core.present()) {
-        printf("core blocks alive: %lld\n", (long long)outcome.coreBlocksAlive);
-    } else {
-        printf("core blocks alive: not counted\n");
-    }
-    if (!clean(outcome)) printf("LEAK: something is still alive after the call\n");
+    if (!clean(outcome)) printf("LEAK: the MEX file left something behind\n");
 }
 
-// Fails each of `total` creations (arrays or core allocations) in turn.
+// Fails each of `total` allocations (the host's or the core's) in turn.
 bool sweep(MexFunction mexFunction, const CoreCounter &core, const Input &input, const Call &normal,
-           const char *what, int64_t total, bool arrays) {
+           const char *what, int64_t total, bool host) {
     bool allClean = true;
     std::string firstMessage;
     for (int64_t k = 0; k < total; ++k) {
         Call call = normal;
-        (arrays ? call.failArray : call.failCore) = k;
+        (host ? call.failHost : call.failCore) = k;
         Outcome outcome = callOnce(mexFunction, core, input, call, true);
         std::string message = outcome.returned ? "" : outcome.result;
         if (k == 0) firstMessage = message;
         if (outcome.returned || !clean(outcome) || message != firstMessage) {
             printf("FAILED: %s %lld failing: %s", what, (long long)k,
                    outcome.returned ? "the call returned normally\n" : outcome.result.c_str());
-            if (!clean(outcome)) printf("FAILED: ...and left %lld arrays, %lld core blocks alive\n",
-                                        (long long)outcome.arraysAlive, (long long)outcome.coreBlocksAlive);
+            if (!clean(outcome)) {
+                printf("FAILED: ...and left %lld arrays and %lld memory blocks alive, %lld arrays and %lld blocks "
+                       "for the host to free\n",
+                       (long long)outcome.arraysAlive, (long long)outcome.blocksAlive,
+                       (long long)outcome.end.arraysFreed, (long long)outcome.end.blocksFreed);
+            }
             allClean = false;
         }
     }
@@ -338,6 +351,7 @@ int main(int argc, char **argv) {
     bool haveInput = false;
     bool doSweep = false;
     bool brief = false;
+    int pages = 1;
     for (int i = 2; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&]() -> std::string {
@@ -353,12 +367,25 @@ int main(int argc, char **argv) {
             haveInput = true;
         } else if (option == "--shape") {
             std::string shape = value();
-            unsigned long long rows, columns;
-            if (sscanf(shape.c_str(), "%llux%llu", &rows, &columns) != 2) usage("bad shape " + shape);
-            input.rows = (size_t)rows;
-            input.columns = (size_t)columns;
+            std::vector<size_t> sizes;
+            for (const char *p = shape.c_str();;) {
+                char *end = nullptr;
+                unsigned long long size = strtoull(p, &end, 10);
+                if (end == p) usage("bad shape " + shape);
+                sizes.push_back((size_t)size);
+                if (*end == '\0') break;
+                if (*end != 'x') usage("bad shape " + shape);
+                p = end + 1;
+            }
+            if (sizes.size() < 2) usage("bad shape " + shape);
+            input.rows = sizes[0];
+            input.columns = 1;
+            for (size_t d = 1; d < sizes.size(); ++d) input.columns *= sizes[d];
+            if (sizes.size() > 2) input.sizes = sizes;
             input.shaped = true;
             haveInput = true;
+        } else if (option == "--pages") {
+            pages = atoi(value().c_str());
         } else if (option == "--class") {
             input.type = parseClass(value());
         } else if (option == "--sparse") {
@@ -369,8 +396,8 @@ int main(int argc, char **argv) {
             call.inputs = atoi(value().c_str());
         } else if (option == "--outputs") {
             call.outputs = atoi(value().c_str());
-        } else if (option == "--fail-array") {
-            call.failArray = atoll(value().c_str());
+        } else if (option == "--fail-host") {
+            call.failHost = atoll(value().c_str());
         } else if (option == "--fail-core") {
             call.failCore = atoll(value().c_str());
         } else if (option == "--sweep") {
@@ -382,6 +409,13 @@ int main(int argc, char **argv) {
         }
     }
     if (!haveInput) usage("no input: give --matrix, --file or --shape");
+    if (pages > 1) {
+        // The same values on every page: a rows x columns x pages array.
+        std::vector<double> one = input.values;
+        for (int page = 1; page < pages; ++page) input.values.insert(input.values.end(), one.begin(), one.end());
+        input.sizes = {input.rows, input.columns, (size_t)pages};
+        input.columns *= (size_t)pages;
+    }
     if (call.inputs < 0 || call.outputs < 0) usage("negative count");
 
     void *library = openLibrary(argv[1]);
@@ -391,15 +425,8 @@ int main(int argc, char **argv) {
         reinterpret_cast<ApiVersionFunction>(findSymbol(library, "mexfilerequiredapiversion"));
     if (mexFunction == nullptr || apiVersion == nullptr) usage("the MEX file lacks an entry point");
     CoreCounter core;
-#if defined(CALVORIN_HOST_MACHO)
-    core.failAfter = bundleAllocationsFailAfter;
-    core.made = bundleAllocationsMade;
-    core.liveBlocks = bundleLiveBlocks;
-#else
     core.failAfter = reinterpret_cast<void (*)(int64_t)>(findSymbol(library, "calvorinTestFailCoreAllocationAfter"));
     core.made = reinterpret_cast<int64_t (*)(void)>(findSymbol(library, "calvorinTestCoreAllocationsMade"));
-    core.liveBlocks = reinterpret_cast<int64_t (*)(void)>(findSymbol(library, "calvorinTestCoreLiveBlocks"));
-#endif
 
     uint32_t release = 0;
     uint32_t version = 0;
@@ -410,7 +437,7 @@ int main(int argc, char **argv) {
     print(first, core);
     bool ok = clean(first) && first.wellFormed;
     if (doSweep) {
-        ok = sweep(mexFunction, core, input, call, "array creations", first.arraysCreated, true) && ok;
+        ok = sweep(mexFunction, core, input, call, "host allocations", first.hostAllocations, true) && ok;
         if (core.present()) ok = sweep(mexFunction, core, input, call, "core allocations", first.coreAllocations, false) && ok;
         Outcome again = callOnce(mexFunction, core, input, call, brief);
         if (again.result == first.result && clean(again)) {

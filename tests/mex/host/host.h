@@ -24,23 +24,43 @@ typedef enum HostClass {
     HOST_CELL
 } HostClass;
 
-// libmx, for the driver. Arrays made here are live like any other. A matrix
-// too large to hold is made without storage: only its counts can be asked.
-mxArray *hostCreateArray(HostClass type, size_t rows, size_t columns, bool sparse, bool complex,
+// libmx, for the driver. Arrays made here are live like any other, and are
+// not the call's. A matrix too large to hold is made without storage: only
+// its counts can be asked. `sizes` holds `dimensions` sizes (2 or more).
+mxArray *hostCreateArray(HostClass type, size_t dimensions, const size_t *sizes, bool sparse, bool complex,
                          const double *values);
 HostClass hostClassOf(const mxArray *array);
 const mxArray *hostGetCell(const mxArray *cell, size_t index);
 int64_t hostLiveArrays(void);
-// Array creations by the MEX file (mxCreate*, mxDuplicateArray) that succeed
-// before one returns null; negative never fails. Also restarts the count.
-void hostFailCreationAfter(int64_t successes);
-int64_t hostCreationsMade(void);
+int64_t hostLiveMemoryBlocks(void);
+// Allocations by the MEX file (array creations and mxMalloc and its kin)
+// that succeed before one ends the call as out of memory; negative never
+// fails. Also restarts the count.
+void hostFailAllocationAfter(int64_t successes);
+int64_t hostAllocationsMade(void);
 
-// libmex. Runs the entry point; false when it left through mexErrMsgTxt,
-// whose message *message then points to (valid until the next call).
+#define hostOutOfMemoryMessage "Out of memory in the host."
+
+// What the host freed when a call ended: arrays the call made that no output
+// holds (after an error, outputs too) and host memory not freed.
+typedef struct HostCallEnd {
+    int64_t arraysFreed;
+    int64_t blocksFreed;
+    bool outOfMemory;  // the call ended because an allocation failed
+} HostCallEnd;
+
+// libmx, for libmex: a call begins, with where a failing allocation leaves
+// to, and ends, normally or not.
+typedef void (*HostCallExit)(const char *message);
+void hostBeginCall(HostCallExit exit);
+HostCallEnd hostEndCall(mxArray *outputs[], int slots, bool failed);
+
+// libmex. Runs the entry point; false when it left through mexErrMsgTxt or a
+// failing allocation, whose message *message then points to (valid until the
+// next call). *end tells what the host freed afterwards.
 typedef void (*MexFunction)(int outputCount, mxArray *outputs[], int inputCount, const mxArray *inputs[]);
 bool hostCallMexFunction(MexFunction function, int outputCount, mxArray *outputs[], int inputCount,
-                         const mxArray *inputs[], const char **message);
+                         const mxArray *inputs[], const char **message, HostCallEnd *end);
 }
 
 #endif

@@ -1,7 +1,11 @@
-// libmx of the stand-in host: arrays, their bookkeeping, and failures on
-// demand. Misuse that MATLAB would punish later (destroying an array a cell
-// owns, filling a cell twice, an index out of range, an unknown handle) stops
-// the process at once with a message, so a test sees it where it happens.
+// libmx of the stand-in host: arrays, host memory, their bookkeeping, and
+// failures on demand. As in MATLAB and Octave, an allocation that fails
+// inside an mx function ends the MEX call (it never returns null), and when a
+// call ends the host frees what the call made and nothing holds: after an
+// error everything, outputs included. Misuse that MATLAB would punish later
+// (destroying an array a cell owns, filling a cell twice, an index out of
+// range, an unknown handle or block) stops the process at once with a
+// message, so a test sees it where it happens.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,7 +14,8 @@
 
 namespace {
 
-const uint32_t liveMagic = 0x4d584152;  // "MXAR"
+const uint32_t liveMagic = 0x4d584152;   // "MXAR"
+const uint32_t blockMagic = 0x4d58424b;  // "MXBK"
 
 }  // namespace
 
@@ -18,21 +23,38 @@ struct mxArray_tag {
     uint32_t magic;
     HostClass type;
     size_t rows;
-    size_t columns;
+    size_t columns;     // every dimension after the first, multiplied
+    size_t dimensions;  // 2 or more
     bool sparse;
     bool complex;
-    bool owned;        // held by a cell, which destroys it
-    size_t stored;     // elements in data (and imag); cells in cells
-    void *data;        // real parts, or the elements of a non-double class
-    double *imag;      // imaginary parts of a complex double
+    bool owned;         // held by a cell, which destroys it
+    bool temporary;     // made by the MEX file during the current call
+    size_t stored;      // elements in data (and imag); cells in cells
+    void *data;         // real parts, or the elements of a non-double class
+    double *imag;       // imaginary parts of a complex double
     mxArray **cells;
+    mxArray *previousLive;
+    mxArray *nextLive;
 };
 
 namespace {
 
+// Host memory handed out by mxMalloc and its kin, each block behind a header
+// that links it to the others.
+struct alignas(16) Block {
+    uint32_t magic;
+    Block *previous;
+    Block *next;
+};
+
+mxArray *liveArrays = nullptr;
 int64_t live = 0;
-int64_t created = 0;
-int64_t creationsLeft = -1;
+Block *liveBlocks = nullptr;
+int64_t blocks = 0;
+
+int64_t allocationsMade = 0;
+int64_t allocationsLeft = -1;
+HostCallExit callExit = nullptr;
 
 [[noreturn]] void misuse(const char *what) {
     fprintf(stderr, "host: misuse of libmx: %s\n", what);
@@ -65,36 +87,42 @@ bool storable(size_t rows, size_t columns) {
     return columns == 0 || rows <= storableElements / columns;
 }
 
-// A creation the MEX file asked for: may be made to fail.
-bool mayCreate() {
-    ++created;
-    if (creationsLeft == 0) return false;
-    if (creationsLeft > 0) --creationsLeft;
-    return true;
+// An allocation the MEX file asked for, during a call: the one chosen to fail
+// ends the call here, as the host's own error.
+void allocate() {
+    if (callExit == nullptr) return;
+    ++allocationsMade;
+    if (allocationsLeft == 0) callExit(hostOutOfMemoryMessage);
+    if (allocationsLeft > 0) --allocationsLeft;
+}
+
+void *hostMemory(size_t count, size_t size) {
+    void *memory = calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
+    if (memory == nullptr) misuse("host out of memory");
+    return memory;
 }
 
 mxArray *newArray(HostClass type, size_t rows, size_t columns, size_t stored, bool complex) {
-    mxArray *array = static_cast<mxArray *>(calloc(1, sizeof(mxArray)));
-    if (array == nullptr) misuse("host out of memory");
+    mxArray *array = static_cast<mxArray *>(hostMemory(1, sizeof(mxArray)));
     array->magic = liveMagic;
     array->type = type;
     array->rows = rows;
     array->columns = columns;
+    array->dimensions = 2;
     array->complex = complex;
+    array->temporary = callExit != nullptr;
     array->stored = stored;
     if (stored > 0) {
         if (type == HOST_CELL) {
-            array->cells = static_cast<mxArray **>(calloc(stored, sizeof(mxArray *)));
-            if (array->cells == nullptr) misuse("host out of memory");
+            array->cells = static_cast<mxArray **>(hostMemory(stored, sizeof(mxArray *)));
         } else {
-            array->data = calloc(stored, elementSize(type));
-            if (array->data == nullptr) misuse("host out of memory");
-            if (complex) {
-                array->imag = static_cast<double *>(calloc(stored, sizeof(double)));
-                if (array->imag == nullptr) misuse("host out of memory");
-            }
+            array->data = hostMemory(stored, elementSize(type));
+            if (complex) array->imag = static_cast<double *>(hostMemory(stored, sizeof(double)));
         }
     }
+    array->nextLive = liveArrays;
+    if (liveArrays != nullptr) liveArrays->previousLive = array;
+    liveArrays = array;
     ++live;
     return array;
 }
@@ -105,6 +133,9 @@ void destroy(mxArray *array) {
             if (array->cells[i] != nullptr) destroy(array->cells[i]);
         }
     }
+    if (array->previousLive != nullptr) array->previousLive->nextLive = array->nextLive;
+    if (array->nextLive != nullptr) array->nextLive->previousLive = array->previousLive;
+    if (liveArrays == array) liveArrays = array->nextLive;
     free(array->cells);
     free(array->data);
     free(array->imag);
@@ -116,6 +147,7 @@ void destroy(mxArray *array) {
 mxArray *duplicate(const mxArray *source) {
     mxArray *copy = newArray(source->type, source->rows, source->columns, source->stored, source->complex);
     copy->sparse = source->sparse;
+    copy->dimensions = source->dimensions;
     if (source->type == HOST_CELL) {
         for (size_t i = 0; i < source->stored; ++i) {
             if (source->cells[i] == nullptr) continue;
@@ -129,6 +161,38 @@ mxArray *duplicate(const mxArray *source) {
     return copy;
 }
 
+// An array handed back to the caller, and everything in it, outlives the call.
+void keep(mxArray *array) {
+    array->temporary = false;
+    for (size_t i = 0; array->cells != nullptr && i < array->stored; ++i) {
+        if (array->cells[i] != nullptr) keep(array->cells[i]);
+    }
+}
+
+Block *headerOf(void *memory, const char *operation) {
+    Block *block = static_cast<Block *>(memory) - 1;
+    if (block->magic != blockMagic) misuse(operation);
+    return block;
+}
+
+void *linkBlock(Block *block) {
+    block->magic = blockMagic;
+    block->previous = nullptr;
+    block->next = liveBlocks;
+    if (liveBlocks != nullptr) liveBlocks->previous = block;
+    liveBlocks = block;
+    ++blocks;
+    return block + 1;
+}
+
+void unlinkBlock(Block *block) {
+    if (block->previous != nullptr) block->previous->next = block->next;
+    if (block->next != nullptr) block->next->previous = block->previous;
+    if (liveBlocks == block) liveBlocks = block->next;
+    block->magic = 0;
+    --blocks;
+}
+
 }  // namespace
 
 extern "C" {
@@ -136,6 +200,10 @@ extern "C" {
 size_t mxGetM(const mxArray *array) { return checked(array, "mxGetM of an invalid array")->rows; }
 
 size_t mxGetN(const mxArray *array) { return checked(array, "mxGetN of an invalid array")->columns; }
+
+mwSize mxGetNumberOfDimensions_730(const mxArray *array) {
+    return checked(array, "mxGetNumberOfDimensions_730 of an invalid array")->dimensions;
+}
 
 bool mxIsDouble(const mxArray *array) { return checked(array, "mxIsDouble of an invalid array")->type == HOST_DOUBLE; }
 
@@ -152,12 +220,12 @@ double *mxGetPr(const mxArray *array) {
 
 mxArray *mxCreateCellMatrix_730(mwSize rows, mwSize columns) {
     if (!storable(rows, columns)) misuse("mxCreateCellMatrix_730 of an absurd size");
-    if (!mayCreate()) return nullptr;
+    allocate();
     return newArray(HOST_CELL, rows, columns, rows * columns, false);
 }
 
 mxArray *mxCreateDoubleScalar(double value) {
-    if (!mayCreate()) return nullptr;
+    allocate();
     mxArray *array = newArray(HOST_DOUBLE, 1, 1, 1, false);
     *static_cast<double *>(array->data) = value;
     return array;
@@ -166,7 +234,7 @@ mxArray *mxCreateDoubleScalar(double value) {
 mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity complexity) {
     if (!storable(rows, columns)) misuse("mxCreateDoubleMatrix_730 of an absurd size");
     if (complexity != mxREAL && complexity != mxCOMPLEX) misuse("mxCreateDoubleMatrix_730 with a bad complexity");
-    if (!mayCreate()) return nullptr;
+    allocate();
     return newArray(HOST_DOUBLE, rows, columns, rows * columns, complexity == mxCOMPLEX);
 }
 
@@ -175,7 +243,7 @@ mxArray *mxDuplicateArray(const mxArray *array) {
     if (source->data == nullptr && source->stored > 0 && source->type != HOST_CELL) {
         misuse("mxDuplicateArray of a matrix too large to hold");
     }
-    if (!mayCreate()) return nullptr;
+    allocate();
     return duplicate(source);
 }
 
@@ -201,38 +269,73 @@ void mxDestroyArray(mxArray *array) {
     destroy(a);
 }
 
-mxArray *hostCreateArray(HostClass type, size_t rows, size_t columns, bool sparse, bool complex,
+void *mxMalloc(size_t size) {
+    if (callExit == nullptr) misuse("mxMalloc outside a MEX call");
+    allocate();
+    return linkBlock(static_cast<Block *>(hostMemory(1, sizeof(Block) + size)));
+}
+
+void *mxCalloc(size_t count, size_t size) {
+    if (callExit == nullptr) misuse("mxCalloc outside a MEX call");
+    if (size != 0 && count > (SIZE_MAX - sizeof(Block)) / size) misuse("mxCalloc of an absurd size");
+    allocate();
+    return linkBlock(static_cast<Block *>(hostMemory(1, sizeof(Block) + count * size)));
+}
+
+void *mxRealloc(void *memory, size_t size) {
+    if (callExit == nullptr) misuse("mxRealloc outside a MEX call");
+    if (memory == nullptr) return mxMalloc(size);
+    Block *block = headerOf(memory, "mxRealloc of memory the host did not hand out");
+    allocate();
+    unlinkBlock(block);
+    Block *moved = static_cast<Block *>(realloc(block, sizeof(Block) + size));
+    if (moved == nullptr) misuse("host out of memory");
+    return linkBlock(moved);
+}
+
+void mxFree(void *memory) {
+    if (memory == nullptr) return;
+    Block *block = headerOf(memory, "mxFree of memory the host did not hand out, or freed twice");
+    unlinkBlock(block);
+    free(block);
+}
+
+mxArray *hostCreateArray(HostClass type, size_t dimensions, const size_t *sizes, bool sparse, bool complex,
                          const double *values) {
+    size_t rows = sizes[0];
+    size_t columns = 1;
+    for (size_t d = 1; d < dimensions; ++d) columns *= sizes[d];
+    mxArray *array;
     if (!storable(rows, columns)) {
-        mxArray *array = newArray(type, rows, columns, 0, false);
-        array->sparse = sparse;
+        array = newArray(type, rows, columns, 0, false);
         array->complex = complex;
-        return array;
-    }
-    size_t elements = rows * columns;
-    if (sparse) {
+    } else if (sparse) {
         // Only the nonzeros are stored, as MATLAB stores them.
+        size_t elements = rows * columns;
         size_t nonzeros = 0;
         for (size_t i = 0; values != nullptr && i < elements; ++i) nonzeros += values[i] != 0;
-        mxArray *array = newArray(type, rows, columns, nonzeros > 0 ? nonzeros : 1, complex);
-        array->sparse = true;
+        array = newArray(type, rows, columns, nonzeros > 0 ? nonzeros : 1, complex);
         size_t at = 0;
         for (size_t i = 0; values != nullptr && i < elements; ++i) {
             if (values[i] != 0) static_cast<double *>(array->data)[at++] = values[i];
         }
-        return array;
-    }
-    mxArray *array = newArray(type, rows, columns, elements, complex);
-    for (size_t i = 0; values != nullptr && i < elements; ++i) {
-        switch (type) {
-        case HOST_DOUBLE: static_cast<double *>(array->data)[i] = values[i]; break;
-        case HOST_SINGLE: static_cast<float *>(array->data)[i] = (float)values[i]; break;
-        case HOST_INT32: static_cast<int32_t *>(array->data)[i] = (int32_t)values[i]; break;
-        case HOST_LOGICAL: static_cast<uint8_t *>(array->data)[i] = values[i] != 0; break;
-        case HOST_CHAR: static_cast<uint16_t *>(array->data)[i] = (uint16_t)values[i]; break;
-        case HOST_CELL: break;
+    } else {
+        size_t elements = rows * columns;
+        array = newArray(type, rows, columns, elements, complex);
+        for (size_t i = 0; values != nullptr && i < elements; ++i) {
+            switch (type) {
+            case HOST_DOUBLE: static_cast<double *>(array->data)[i] = values[i]; break;
+            case HOST_SINGLE: static_cast<float *>(array->data)[i] = (float)values[i]; break;
+            case HOST_INT32: static_cast<int32_t *>(array->data)[i] = (int32_t)values[i]; break;
+            case HOST_LOGICAL: static_cast<uint8_t *>(array->data)[i] = values[i] != 0; break;
+            case HOST_CHAR: static_cast<uint16_t *>(array->data)[i] = (uint16_t)values[i]; break;
+            case HOST_CELL: break;
+            }
         }
     }
+    array->sparse = sparse;
+    array->dimensions = dimensions < 2 ? 2 : dimensions;
+    array->temporary = false;
     return array;
 }
 
@@ -246,11 +349,51 @@ const mxArray *hostGetCell(const mxArray *cell, size_t index) {
 
 int64_t hostLiveArrays(void) { return live; }
 
-void hostFailCreationAfter(int64_t successes) {
-    creationsLeft = successes;
-    created = 0;
+int64_t hostLiveMemoryBlocks(void) { return blocks; }
+
+void hostFailAllocationAfter(int64_t successes) {
+    allocationsLeft = successes;
+    allocationsMade = 0;
 }
 
-int64_t hostCreationsMade(void) { return created; }
+int64_t hostAllocationsMade(void) { return allocationsMade; }
+
+void hostBeginCall(HostCallExit exit) {
+    if (callExit != nullptr) misuse("MEX calls must not overlap");
+    callExit = exit;
+}
+
+HostCallEnd hostEndCall(mxArray *outputs[], int slots, bool failed) {
+    HostCallEnd end = {0, 0, false};
+    for (int i = 0; i < slots; ++i) {
+        if (outputs[i] == nullptr) continue;
+        mxArray *output = checked(outputs[i], "an output slot holds an invalid array");
+        if (output->owned) misuse("an output slot holds an array a cell owns");
+        if (!failed) {
+            keep(output);
+        } else if (output->temporary) {
+            outputs[i] = nullptr;
+        }
+    }
+    // Gathered first: destroying an array takes its cells off the list too.
+    // Plain C storage, so that this library needs no C++ run time.
+    mxArray **left = static_cast<mxArray **>(hostMemory((size_t)live, sizeof(mxArray *)));
+    size_t count = 0;
+    for (mxArray *array = liveArrays; array != nullptr; array = array->nextLive) {
+        if (array->temporary && !array->owned) left[count++] = array;
+    }
+    int64_t before = live;
+    for (size_t i = 0; i < count; ++i) destroy(left[i]);
+    free(left);
+    end.arraysFreed = before - live;
+    while (liveBlocks != nullptr) {
+        Block *block = liveBlocks;
+        unlinkBlock(block);
+        free(block);
+        ++end.blocksFreed;
+    }
+    callExit = nullptr;
+    return end;
+}
 
 }  // extern "C"

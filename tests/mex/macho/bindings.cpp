@@ -1,7 +1,8 @@
 // What a macOS MEX-file's imports bind to under the Mach-O loader. MATLAB's
-// functions come from the stand-in host, libSystem's from here: allocation
-// that counts and fails on demand, copying, zeroing, and the stack
-// protector's guard and failure function.
+// functions come from the stand-in host, libSystem's from here: copying,
+// zeroing, and the stack protector's guard and failure function. The file
+// takes all its memory from the host, so the C library's allocation is not
+// offered: a bundle that imports it fails to load.
 #include "bindings.h"
 
 #include <stdio.h>
@@ -42,40 +43,6 @@ template <typename F> void *address(F function) {
     return pointer;
 }
 
-int64_t allocationsLeft = -1;
-int64_t allocationsMade = 0;
-int64_t liveBlocks = 0;
-
-bool mayAllocate() {
-    ++allocationsMade;
-    if (allocationsLeft == 0) return false;
-    if (allocationsLeft > 0) --allocationsLeft;
-    return true;
-}
-
-void *bundleMalloc(size_t size) {
-    void *block = mayAllocate() ? malloc(size) : nullptr;
-    liveBlocks += block != nullptr;
-    return block;
-}
-
-void *bundleCalloc(size_t count, size_t size) {
-    void *block = mayAllocate() ? calloc(count, size) : nullptr;
-    liveBlocks += block != nullptr;
-    return block;
-}
-
-void *bundleRealloc(void *block, size_t size) {
-    void *moved = mayAllocate() ? realloc(block, size) : nullptr;
-    if (block == nullptr) liveBlocks += moved != nullptr;
-    return moved;
-}
-
-void bundleFree(void *block) {
-    liveBlocks -= block != nullptr;
-    free(block);
-}
-
 void bundleBzero(void *block, size_t size) { memset(block, 0, size); }
 
 // Any value but zero does; a run that overwrites it ends in the function below.
@@ -99,10 +66,6 @@ const char *const libSystem = "/usr/lib/libSystem.B.dylib";
     {"@rpath/" #library ".dylib", "_" #name, address(&Widened<decltype(&name)>::call<&name>)},
 const MachoImport imports[] = {
 #include "matlab_imports.inc"
-    {libSystem, "_malloc", address(&bundleMalloc)},
-    {libSystem, "_calloc", address(&bundleCalloc)},
-    {libSystem, "_realloc", address(&bundleRealloc)},
-    {libSystem, "_free", address(&bundleFree)},
     {libSystem, "_memcpy", address(&memcpy)},
     {libSystem, "_memmove", address(&memmove)},
     {libSystem, "_memset", address(&memset)},
@@ -123,12 +86,3 @@ void *loadMexBundle(const char *path, std::string *error) {
 void *findBundleExport(void *bundle, const char *name) {
     return machoExport(static_cast<MachoImage *>(bundle), (std::string("_") + name).c_str());
 }
-
-void bundleAllocationsFailAfter(int64_t successes) {
-    allocationsLeft = successes;
-    allocationsMade = 0;
-}
-
-int64_t bundleAllocationsMade(void) { return allocationsMade; }
-
-int64_t bundleLiveBlocks(void) { return liveBlocks; }

@@ -198,18 +198,34 @@ const char *readString(Reader *r) {
     return text;
 }
 
-// A fixed-size name field, which need not be NUL-terminated.
+std::string hex(uint64_t value, int digits = 1) {
+    char text[24];
+    snprintf(text, sizeof text, "0x%0*llx", digits, (unsigned long long)value);
+    return text;
+}
+
+// A name from the file, fit for a one-line message however damaged it is.
+std::string shown(const std::string &name) {
+    std::string text;
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7f) {
+            text += (char)c;
+        } else {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\x%02x", c);
+            text += escape;
+        }
+    }
+    return text;
+}
+
+// A fixed-size name field, which need not be NUL-terminated; only messages
+// use it.
 std::string readName16(Reader *r) {
     if (!take(r, 16)) return "";
     const char *field = (const char *)(r->data + r->pos);
     r->pos += 16;
-    return std::string(field, strnlen(field, 16));
-}
-
-std::string hex(uint64_t value) {
-    char text[24];
-    snprintf(text, sizeof text, "0x%llx", (unsigned long long)value);
-    return text;
+    return shown(std::string(field, strnlen(field, 16)));
 }
 
 // --- What the load commands say -------------------------------------------
@@ -257,7 +273,7 @@ struct Load {
     Layout layout;
     uint8_t *mapping = nullptr;  // the whole reservation
     size_t mappingSize = 0;
-    uint64_t lowVm = 0;          // the vm address mapping[0] stands for
+    uint64_t lowVm = 0;  // the vm address mapping[0] stands for
     uint64_t slide = 0;
     uint64_t header = 0;  // where the Mach-O header lies in memory
     std::vector<uint8_t> exportTrie;
@@ -283,11 +299,16 @@ std::string cpuName(int32_t cpu) {
 }
 
 std::string fileTypeName(uint32_t type) {
-    const char *names[] = {"?", "an object file", "an executable", "a fixed VM library", "a core file",
-                           "a preloaded executable", "a dynamic library", "the dynamic linker", "a bundle",
-                           "a dynamic library stub", "a debug companion file", "a kext bundle", "a file set"};
-    if (type >= 1 && type < sizeof names / sizeof names[0]) return names[type];
-    return "an unknown kind of file";
+    switch (type) {
+        case 1: return "an object file";
+        case 2: return "an executable";
+        case 6: return "a dynamic library";
+        case 7: return "the dynamic linker";
+        case 9: return "a dynamic library stub";
+        case 10: return "a debug companion file";
+        case 11: return "a kext bundle";
+        default: return "an unusual kind of Mach-O file";
+    }
 }
 
 bool checkMagic(Load *load, uint32_t magic) {
@@ -295,7 +316,9 @@ bool checkMagic(Load *load, uint32_t magic) {
     if (magic == kFatMagic || magic == kFatCigam || magic == kFatMagic64 || magic == kFatCigam64) {
         return fail(load, "a fat (universal) file; only a thin Mach-O file can be loaded (extract one with lipo)");
     }
-    if (magic == kMagic32 || magic == kCigam32) return fail(load, "a 32-bit Mach-O file; only 64-bit ones can be loaded");
+    if (magic == kMagic32 || magic == kCigam32) {
+        return fail(load, "a 32-bit Mach-O file; only 64-bit ones can be loaded");
+    }
     if (magic == kCigam64) return fail(load, "a big-endian Mach-O file; only little-endian ones can be loaded");
     return fail(load, "not a Mach-O file (bad magic " + hex(magic) + ")");
 }
@@ -315,9 +338,9 @@ bool readHeader(Load *load) {
         return fail(load, "truncated: " + std::to_string(file.size()) + " bytes, too short for a Mach-O header");
     }
     if (cpu != kHostCpu) {
-        return fail(load, "built for " + cpuName(cpu) + " (CPU type " + hex((uint32_t)cpu) +
+        return fail(load, "built for " + cpuName(cpu) + " (CPU type " + hex((uint32_t)cpu, 8) +
                               "), but this loader runs " + cpuName(kHostCpu) + " images (CPU type " +
-                              hex((uint32_t)kHostCpu) + ")");
+                              hex((uint32_t)kHostCpu, 8) + ")");
     }
     if (fileType != kBundle) {
         return fail(load, "file type " + std::to_string(fileType) + " (" + fileTypeName(fileType) +
@@ -412,8 +435,9 @@ bool readRange(Load *load, Reader *r, const char *what, Range *range) {
     range->size = readU32(r);
     if (!r->ok) return fail(load, std::string("the load command of the ") + what + " is too short");
     if (!within(range->offset, range->size, load->file->size())) {
-        return fail(load, std::string("truncated: the ") + what + " lies beyond the end of the file (" +
-                              std::to_string(load->file->size()) + " bytes)");
+        return fail(load, "truncated: the file (" + std::to_string(load->file->size()) + " bytes) does not hold the " +
+                              what + " (bytes " + std::to_string(range->offset) + " to " +
+                              std::to_string((uint64_t)range->offset + range->size) + ")");
     }
     return true;
 }
@@ -536,7 +560,9 @@ bool checkImports(Load *load) {
         }
     }
     for (const std::string &library : load->layout.libraries) {
-        if (!providesLibrary(*load, library)) return fail(load, "depends on " + library + ", which no import provides");
+        if (!providesLibrary(*load, library)) {
+            return fail(load, "depends on " + shown(library) + ", which no import provides");
+        }
     }
     return true;
 }
@@ -644,15 +670,16 @@ bool protect(Load *load) {
 
 // --- The export trie -------------------------------------------------------
 
-// A node: its terminal part (size, then flags and value when exported), then
-// its children, each an edge label and the offset of the node it leads to.
+// A node holds its terminal size, then (when a symbol ends there) its flags
+// and value, then its children: each an edge label and the offset of the
+// node it leads to.
 bool lookupExport(const std::vector<uint8_t> &trie, const char *symbol, uint64_t *flags, uint64_t *value) {
     Reader r = readerOver(trie.data(), trie.size());
     const char *rest = symbol;
     for (;;) {
         uint64_t terminalSize = readUleb(&r);
-        size_t children = r.pos + (size_t)terminalSize;
         if (!r.ok || !within(r.pos, terminalSize, r.size)) return false;
+        size_t children = r.pos + (size_t)terminalSize;
         if (*rest == '\0') {
             if (terminalSize == 0) return false;
             *flags = readUleb(&r);
@@ -723,8 +750,8 @@ bool fixupTarget(Load *load, const char *stream, size_t segmentIndex, uint64_t o
         return fail(load, std::string(stream) + ": writes into segment " + segment.name + ", which is not writable");
     }
     if (!within(offset, kPointerSize, segment.vmsize)) {
-        return fail(load, std::string(stream) + ": writes at offset " + hex(offset) + ", outside segment " +
-                              segment.name);
+        return fail(load,
+                    std::string(stream) + ": writes at offset " + hex(offset) + ", outside segment " + segment.name);
     }
     *target = load->mapping + (segment.vmaddr - load->lowVm) + offset;
     return true;
@@ -735,13 +762,13 @@ bool fixupTarget(Load *load, const char *stream, size_t segmentIndex, uint64_t o
 bool checkCount(Load *load, const char *stream, size_t segmentIndex, uint64_t count) {
     // A bad index is reported by the first write.
     if (segmentIndex >= load->layout.segments.size()) return true;
-    if (count > load->layout.segments[segmentIndex].vmsize / kPointerSize) return fail(load, std::string(stream) + ": a repeat count runs past its segment");
+    if (count > load->layout.segments[segmentIndex].vmsize / kPointerSize) {
+        return fail(load, std::string(stream) + ": a repeat count runs past its segment");
+    }
     return true;
 }
 
-Reader streamReader(const Load &load, Range range) {
-    return readerOver(load.file->data() + range.offset, range.size);
-}
+Reader streamReader(const Load &load, Range range) { return readerOver(load.file->data() + range.offset, range.size); }
 
 struct RebaseState {
     uint8_t type = 0;
@@ -805,7 +832,7 @@ bool applyRebases(Load *load) {
         uint8_t byte = readU8(&r);
         if ((byte & kOpcodeMask) == kRebaseDone) break;
         bool stepped = rebaseStep(load, &r, byte, &state);
-        if (!r.ok) return fail(load, "rebase opcodes: an operand runs off the end of the stream");
+        if (!r.ok) return fail(load, "rebase opcodes: an operand is malformed or runs off its end");
         if (!stepped) return false;
     }
     return true;
@@ -851,7 +878,7 @@ bool ownExport(const Load &load, const char *symbol, uint64_t *address) {
 
 bool resolve(Load *load, const BindState &state, uint64_t *address) {
     std::string where = std::string(streamName(state.stream)) + ": ";
-    std::string symbol = state.symbol;
+    std::string symbol = shown(state.symbol);
     if (state.ordinal > 0) {
         if ((uint64_t)state.ordinal > load->layout.libraries.size()) {
             return fail(load, where + symbol + " binds to library ordinal " + std::to_string(state.ordinal) +
@@ -859,7 +886,9 @@ bool resolve(Load *load, const BindState &state, uint64_t *address) {
         }
         const std::string &library = load->layout.libraries[state.ordinal - 1];
         const MachoImport *import = findImport(*load, library.c_str(), state.symbol);
-        if (import == nullptr) return fail(load, "symbol " + symbol + " from " + library + " is not among the imports");
+        if (import == nullptr) {
+            return fail(load, "symbol " + symbol + " from " + shown(library) + " is not among the imports");
+        }
         *address = (uint64_t)(uintptr_t)import->address;
         return true;
     }
@@ -958,7 +987,8 @@ bool bindStep(Load *load, Reader *r, uint8_t byte, BindState *state) {
             uint64_t skip = readUleb(r);
             return r->ok && bindTimes(load, state, count, skip);
         }
-        case kBindThreaded: return fail(load, std::string(streamName(state->stream)) + ": threaded binds are not supported");
+        case kBindThreaded:
+            return fail(load, std::string(streamName(state->stream)) + ": threaded binds are not supported");
         default: return fail(load, std::string(streamName(state->stream)) + ": unknown opcode " + hex(byte));
     }
 }
@@ -977,7 +1007,7 @@ bool applyBinds(Load *load, Stream stream, Range range) {
         }
         bool stepped = bindStep(load, &r, byte, &state);
         if (!r.ok) {
-            return fail(load, std::string(streamName(stream)) + ": an operand runs off the end of the stream");
+            return fail(load, std::string(streamName(stream)) + ": an operand is malformed or runs off its end");
         }
         if (!stepped) return false;
     }

@@ -21,7 +21,8 @@
 struct MachoImport {
     const char *library;  // install name as in LC_LOAD_DYLIB, e.g. "@rpath/libmx.dylib", "/usr/lib/libSystem.B.dylib"
     const char *symbol;   // Mach-O symbol name, leading underscore included: "_mxGetM", "___stack_chk_guard"
-    void *address;        // what the import binds to (a function, or for a data import such as ___stack_chk_guard the variable's address)
+    void *address;        // what the import binds to (a function, or for a data import such as ___stack_chk_guard the
+                          // variable's address)
 };
 
 struct MachoImage;  // opaque

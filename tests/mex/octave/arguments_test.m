@@ -35,6 +35,9 @@ cases = {
   matrix, 3, {zeros(0, 0)}
   matrix, 3, {zeros(0, 3)}
   matrix, 3, {zeros(3, 0)}
+  matrix, 3, {rand(4, 3, 2)}
+  matrix, 3, {ones(1, 1, 5)}
+  matrix, 3, {cat(3, good, good)}
 };
 for i = 1:rows(cases)
   expect_error(cases{i, 1}, cases{i, 2}, cases{i, 3}{:});

@@ -2,7 +2,10 @@ function [fronts, count] = reference_sort(P)
 % REFERENCE_SORT  The sort written out plainly, to check Calvorin's fronts and
 % count: lexicographic presort, then each row in that order placed by the
 % sequential search (more than three objectives) or the binary search, with
-% the counting rules of the dominance probe.
+% the counting rules of the dominance probe. Only for populations without
+% NaN: sortrows puts NaN last, where the presort lets it decide nothing. Tied
+% rows keep ascending row order in sortrows as in the presort.
+  assert(~any(isnan(P(:))), 'reference_sort: the population holds NaN');
   [N, M] = size(P);
   [~, order] = sortrows(P);
   fronts = {order(1)};

@@ -57,15 +57,12 @@ examples = {
   [10 20; 11 21; 12 22; 13 23; 14 24; 15 22; 16 21; 17 19], {[1; 8]; 2; [3; 7]; [4; 6]; 5}, 15, 5
   % NaN everywhere: no two rows are identical, the first dominates the second
   [NaN NaN; NaN NaN],             {1; 2},                  1,  2
-  % more than two dimensions: sorted as rows by all the rest
-  cat(3, [1 2; 2 1], [0 0; 0 0]), {[1; 2]},                1,  1
-  cat(3, [1 1; 2 2], [1 1; 2 2]), {1; 2},                  1,  2
 };
 for i = 1:rows(examples)
   [P, expected, expectedCount, expectedFronts] = examples{i, :};
   what = sprintf('example %d, %s', i, mat2str(P(:, :)));
   [fronts, count, nfronts] = Calvorin(P);
-  same_fronts(P, fronts, expected, what);
+  same_fronts(fronts, expected, what);
   assert_equal(count, expectedCount, what);
   assert_equal(nfronts, expectedFronts, what);
 end

@@ -1,19 +1,18 @@
-function same_fronts(P, observed, expected, what)
-% SAME_FRONTS  The fronts must match member for member, except that rows with
-% identical values (NaN included) may stand in either order: the platform's
-% sort decides that. Each row is replaced by the first row identical to it.
+function same_fronts(observed, expected, what)
+% SAME_FRONTS  The fronts must match member for member, in order: the presort
+% keeps tied rows (NaN rows included) in ascending row order, so a correct
+% sort leaves no choice.
   assert(iscell(observed) && iscolumn(observed), [what ': fronts are not a column cell array']);
-  assert_equal(numel(observed), numel(expected), [what ': number of fronts']);
-  first = zeros(rows(P), 1);
-  for r = 1:rows(P)
-    for s = 1:r
-      if isequaln(P(s, :), P(r, :))
-        first(r) = s;
-        break;
-      end
-    end
+  if numel(observed) ~= numel(expected)
+    error('%s: %d fronts, expected %d', what, numel(observed), numel(expected));
   end
   for k = 1:numel(expected)
-    assert_equal(first(observed{k}), first(expected{k}(:)), [what sprintf(': front %d', k)]);
+    front = observed{k};
+    if ~isa(front, 'double') || ~iscolumn(front)
+      error('%s: front %d is a %d-by-%d %s, not a double column', what, k, rows(front), columns(front), class(front));
+    end
+    if ~isequal(front, expected{k}(:))
+      error('%s: front %d is %s, expected %s', what, k, mat2str(front), mat2str(expected{k}(:)));
+    end
   end
 end
