@@ -5,7 +5,7 @@
 %
 %   Input:
 %     P        real double matrix, N-by-M with N >= 1 rows and M >= 1
-%              columns, full (not sparse).
+%              columns, full (not sparse), of two dimensions.
 %
 %   Outputs:
 %     FRONTS   NFRONTS-by-1 cell array. FRONTS{1} lists the rows that no
@@ -22,9 +22,11 @@
 %   Errors:
 %     "Only one input is required."      not exactly one input
 %     "Three outputs are required."      not exactly three outputs
-%     "There is error in input matrix!"  P is not a real, full double matrix
-%                                        with at least one row and column
-%     "Out of memory: ..."               the sort or its result did not fit
+%     "There is error in input matrix!"  P is not a real, full, two-
+%                                        dimensional double matrix with at
+%                                        least one row and column
+%   When memory runs out, MATLAB (or Octave) ends the call with its own
+%   error, and frees everything the call had taken.
 %
 %   Example:
 %     P = [1 2; 2 1; 3 3];

@@ -69,14 +69,14 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     outputs[1] = mxCreateDoubleScalar(countValue(table.comparisonCount));
     outputs[2] = mxCreateDoubleScalar((double)table.frontCount);
 
+    // Each column goes into its cell as it is: the cell owns it from there.
     for (int32_t k = 0; k < table.frontCount; ++k) {
         const int32_t *members = table.fronts[k];
         int32_t size = table.frontSize[k];
         mxArray *column = mxCreateDoubleMatrix((mwSize)(int64_t)size, 1, mxREAL);
         double *values = mxGetPr(column);
         for (int32_t j = 0; j < size; ++j) values[j] = (double)members[j];
-        mxSetCell(fronts, (mwIndex)(int64_t)k, mxDuplicateArray(column));
-        mxDestroyArray(column);
+        mxSetCell(fronts, (mwIndex)(int64_t)k, column);
     }
     releaseSortResult(&table, order);
 }

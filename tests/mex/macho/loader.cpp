@@ -1105,7 +1105,7 @@ MachoImage *machoLoad(const char *path, const MachoImport *imports, size_t impor
     std::vector<uint8_t> file;
     std::string problem;
     if (!readWholeFile(path, &file, &problem)) {
-        *error = std::string(path) + ": " + problem;
+        *error = problem;
         return nullptr;
     }
     Load load;
@@ -1115,7 +1115,7 @@ MachoImage *machoLoad(const char *path, const MachoImport *imports, size_t impor
     std::vector<uint64_t> initialisers;
     if (!loadImage(&load, &initialisers)) {
         if (load.mapping != nullptr) munmap(load.mapping, load.mappingSize);
-        *error = std::string(path) + ": " + load.error;
+        *error = load.error;
         return nullptr;
     }
     MachoImage *image =

@@ -28,7 +28,8 @@ struct MachoImport {
 struct MachoImage;  // opaque
 
 // Maps the bundle at `path`, applies its fixups, binds every import from `imports`, runs its initialisers.
-// Returns nullptr on any failure with *error set to a one-line message naming the cause.
+// Returns nullptr on any failure with *error set to a one-line message naming the cause (not
+// the file, which the caller knows).
 MachoImage *machoLoad(const char *path, const MachoImport *imports, size_t importCount, std::string *error);
 
 // The address of an exported symbol ("_mexFunction"), found through the export trie; nullptr when absent.
