@@ -90,8 +90,8 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-Matrix readInput(const char *path) {
-    if (!path || std::strcmp(path, "-") == 0) return readPopulation(stdin, "standard input");
+Matrix readInput(const char *path, std::FILE *in) {
+    if (!path || std::strcmp(path, "-") == 0) return readPopulation(in, "standard input");
     std::string source = "'" + std::string(path) + "'";
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
     if (!file) throw Failure("cannot open " + source + ": " + std::strerror(errno));
@@ -106,41 +106,47 @@ struct SortResult {
     }
 };
 
-void sortAndPrint(const Matrix &population, bool json) {
+void sortAndPrint(const Matrix &population, bool json, std::FILE *out) {
     SortResult result;
-    if (!sortFronts(population.values.data(), population.rows, population.columns, &result.table, &result.order))
+    if (sortFronts(population.values.data(), population.rows, population.columns, &result.table, &result.order) !=
+        SORT_DONE)
         throw Failure("out of memory while sorting");
     if (json) {
-        writeJson(stdout, result.table);
+        writeJson(out, result.table);
     } else {
-        writePlain(stdout, result.table);
+        writePlain(out, result.table);
     }
 }
 
-int run(int argc, char **argv) {
+int run(int argc, char **argv, std::FILE *in, std::FILE *out) {
     Options options = parseOptions(argc, argv);
     if (options.help) {
-        std::fputs(usage, stdout);
+        std::fputs(usage, out);
         return 0;
     }
-    Matrix population = readInput(options.input);
-    sortAndPrint(population, options.json);
+    Matrix population = readInput(options.input, in);
+    sortAndPrint(population, options.json, out);
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+// The whole program over the given streams, so that it can also run in-process.
+int runCalvorinSort(int argc, char **argv, std::FILE *in, std::FILE *out, std::FILE *err) {
     try {
-        return run(argc, argv);
+        return run(argc, argv, in, out);
     } catch (const UsageFailure &failure) {
-        std::fprintf(stderr, "calvorin-sort: %s\nTry 'calvorin-sort --help'.\n", failure.what());
+        std::fprintf(err, "calvorin-sort: %s\nTry 'calvorin-sort --help'.\n", failure.what());
         return 2;
     } catch (const Failure &failure) {
-        std::fprintf(stderr, "calvorin-sort: %s\n", failure.what());
+        std::fprintf(err, "calvorin-sort: %s\n", failure.what());
         return 1;
     } catch (const std::bad_alloc &) {
-        std::fprintf(stderr, "calvorin-sort: out of memory\n");
+        std::fprintf(err, "calvorin-sort: out of memory\n");
         return 1;
     }
 }
+
+#ifndef CALVORIN_SORT_NO_MAIN
+int main(int argc, char **argv) { return runCalvorinSort(argc, argv, stdin, stdout, stderr); }
+#endif

@@ -54,8 +54,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/implib)
   # Only the system's C run time and KERNEL32 may be left to load: no
-  # libgcc_s, libstdc++ or libwinpthread DLL.
-  target_link_options(calvorin_mex PRIVATE -static-libgcc -static-libstdc++)
+  # libgcc_s, libstdc++ or libwinpthread DLL. No time stamp and no debugging
+  # sections (mingw's start-up objects carry some, with their build's paths),
+  # so that the same sources always link to the same file.
+  target_link_options(calvorin_mex PRIVATE -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
   target_link_libraries(calvorin_mex PRIVATE calvorin_core_bare calvorin_matlab_libmx calvorin_matlab_libmex)
 
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
@@ -93,9 +95,12 @@ else()
       OUTPUT_NAME ${library} PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CALVORIN_STUB_DIR})
   endforeach()
   add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_GATEWAY_MEMORY})
+  # MATLAB finds its own libraries: no run path, which would also carry this
+  # build's folder into the file.
   set_target_properties(calvorin_mex PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINKER_LANGUAGE C
+    SKIP_BUILD_RPATH ON
     LINK_DEPENDS ${CALVORIN_PLATFORM_DIR}/Calvorin.map)
   target_link_options(calvorin_mex PRIVATE -static-libgcc -Wl,--no-undefined -Wl,--as-needed
     -Wl,--version-script=${CALVORIN_PLATFORM_DIR}/Calvorin.map)
@@ -107,5 +112,8 @@ target_compile_options(calvorin_mex PRIVATE ${CALVORIN_GATEWAY_FLAGS})
 target_compile_definitions(calvorin_mex PRIVATE CALVORIN_MATLAB_RELEASE=${CALVORIN_MATLAB_RELEASE})
 target_include_directories(calvorin_mex PRIVATE ${CALVORIN_GATEWAY_DIR})
 
-enable_testing()
-add_subdirectory(${PROJECT_SOURCE_DIR}/tests/abi ${CMAKE_BINARY_DIR}/tests/abi)
+option(CALVORIN_DELIVERABLE_CHECKS "Check the deliverable and run it through its stand-in host" ON)
+if(CALVORIN_DELIVERABLE_CHECKS)
+  enable_testing()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/abi ${CMAKE_BINARY_DIR}/tests/abi)
+endif()

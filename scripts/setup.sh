@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12. Safe to run again.
+# Installs what is missing on Debian 12. Safe to run again.
+#
+#   bash scripts/setup.sh example   what building and running the Octave example needs
+#   bash scripts/setup.sh           everything the tests need: the cross toolchains,
+#                                   Wine, qemu, the fuzzers' run time and the peers
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+example=(
+  cmake ninja-build g++
   octave liboctave-dev gnuplot-nox fonts-freefont-otf
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
-  clang lld llvm
-  g++-aarch64-linux-gnu qemu-user-static
-  libpagmo-dev python3 python3-deap
 )
+tests=(
+  "${example[@]}"
+  libgtest-dev python3
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
+  clang lld llvm libclang-rt-14-dev
+  g++-aarch64-linux-gnu qemu-user-static
+  libpagmo-dev python3-deap
+)
+
+case "${1:-all}" in
+  example) packages=("${example[@]}") ;;
+  all) packages=("${tests[@]}") ;;
+  *) echo "usage: setup.sh [example|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

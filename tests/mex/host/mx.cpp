@@ -161,6 +161,25 @@ mxArray *duplicate(const mxArray *source) {
     return copy;
 }
 
+// Element i of an array of any class but cell, converted as MATLAB would
+// (roughly: no saturation or rounding rules are needed here).
+void storeElement(mxArray *array, size_t i, double value) {
+    switch (array->type) {
+    case HOST_DOUBLE: static_cast<double *>(array->data)[i] = value; break;
+    case HOST_SINGLE: static_cast<float *>(array->data)[i] = (float)value; break;
+    case HOST_INT32:
+        static_cast<int32_t *>(array->data)[i] = value == value && value > -2147483648.0 && value < 2147483648.0
+                                                     ? (int32_t)value
+                                                     : 0;
+        break;
+    case HOST_LOGICAL: static_cast<uint8_t *>(array->data)[i] = value != 0; break;
+    case HOST_CHAR:
+        static_cast<uint16_t *>(array->data)[i] = value == value && value >= 0 && value < 65536.0 ? (uint16_t)value : 0;
+        break;
+    case HOST_CELL: break;
+    }
+}
+
 // An array handed back to the caller, and everything in it, outlives the call.
 void keep(mxArray *array) {
     array->temporary = false;
@@ -317,21 +336,12 @@ mxArray *hostCreateArray(HostClass type, size_t dimensions, const size_t *sizes,
         array = newArray(type, rows, columns, nonzeros > 0 ? nonzeros : 1, complex);
         size_t at = 0;
         for (size_t i = 0; values != nullptr && i < elements; ++i) {
-            if (values[i] != 0) static_cast<double *>(array->data)[at++] = values[i];
+            if (values[i] != 0) storeElement(array, at++, values[i]);
         }
     } else {
         size_t elements = rows * columns;
         array = newArray(type, rows, columns, elements, complex);
-        for (size_t i = 0; values != nullptr && i < elements; ++i) {
-            switch (type) {
-            case HOST_DOUBLE: static_cast<double *>(array->data)[i] = values[i]; break;
-            case HOST_SINGLE: static_cast<float *>(array->data)[i] = (float)values[i]; break;
-            case HOST_INT32: static_cast<int32_t *>(array->data)[i] = (int32_t)values[i]; break;
-            case HOST_LOGICAL: static_cast<uint8_t *>(array->data)[i] = values[i] != 0; break;
-            case HOST_CHAR: static_cast<uint16_t *>(array->data)[i] = (uint16_t)values[i]; break;
-            case HOST_CELL: break;
-            }
-        }
+        for (size_t i = 0; values != nullptr && i < elements; ++i) storeElement(array, i, values[i]);
     }
     array->sparse = sparse;
     array->dimensions = dimensions < 2 ? 2 : dimensions;

@@ -1,0 +1,67 @@
+# The release archives, made with CPack from install rules:
+#   - a deliverable build: Calvorin-<version>-<platform>.zip, one folder
+#     Calvorin-<version>/ with the MEX-file, its help text, plot_fronts.m, the
+#     licence and a short README.txt;
+#   - the native build: the GNU Octave package calvorin-<version>.tar.gz
+#     (component octave_package) and, through CPackSourceConfig.cmake, the
+#     source tree as Calvorin-<version>-source.tar.gz.
+# cmake -P cmake/dist.cmake runs cpack on each build.
+set(CPACK_PACKAGE_NAME Calvorin)
+set(CPACK_PACKAGE_VENDOR "The Calvorin developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Non-dominated sorting into Pareto fronts for MATLAB and GNU Octave")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+
+# The help text, carrying the version.
+set(CALVORIN_HELP_TEXT ${CMAKE_BINARY_DIR}/package/Calvorin.m)
+if(EXISTS ${PROJECT_SOURCE_DIR}/mex/Calvorin.m.in)
+  configure_file(${PROJECT_SOURCE_DIR}/mex/Calvorin.m.in ${CALVORIN_HELP_TEXT} @ONLY)
+else()
+  configure_file(${PROJECT_SOURCE_DIR}/mex/Calvorin.m ${CALVORIN_HELP_TEXT} COPYONLY)
+endif()
+
+if(CALVORIN_MATLAB_DELIVERABLE)
+  set(folder Calvorin-${PROJECT_VERSION})
+  set(CALVORIN_MEX_FILE Calvorin.${CALVORIN_MEX_SUFFIX})
+  set(CALVORIN_PLATFORM_NOTE "")
+  if(CALVORIN_MATLAB_PLATFORM STREQUAL "win64")
+    set(CALVORIN_PLATFORM_TITLE "on Windows x64")
+    set(CALVORIN_PLATFORM_RELEASES "64-bit MATLAB on Windows, R2019b or later")
+    set(CALVORIN_PLATFORM_NOTE "  MATLAB keeps a loaded MEX-file open: run \"clear Calvorin\" before\n  replacing it.\n")
+  elseif(CALVORIN_MATLAB_PLATFORM STREQUAL "maca64")
+    set(CALVORIN_PLATFORM_TITLE "on Apple silicon Macs")
+    set(CALVORIN_PLATFORM_RELEASES "MATLAB R2023b or later running natively on a Mac with Apple\nsilicon (macOS 11 or later); MATLAB R2023a and earlier run under Rosetta\nand need the Intel archive (maci64) instead")
+  elseif(CALVORIN_MATLAB_PLATFORM STREQUAL "maci64")
+    set(CALVORIN_PLATFORM_TITLE "on Intel Macs")
+    set(CALVORIN_PLATFORM_RELEASES "MATLAB on Intel Macs (macOS 10.9 or later), R2025b and earlier, and\nMATLAB R2023a and earlier under Rosetta on Apple silicon")
+  else()
+    set(CALVORIN_PLATFORM_TITLE "on Linux x86-64")
+    set(CALVORIN_PLATFORM_RELEASES "MATLAB on Linux x86-64 (glibc 2.17 or later)")
+  endif()
+  if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
+    set(CALVORIN_PLATFORM_NOTE
+"  3. A file downloaded with a browser is quarantined by Gatekeeper, and
+     MATLAB then cannot open it. Clear the mark once, in Terminal:
+       xattr -d com.apple.quarantine /path/to/Calvorin-${PROJECT_VERSION}/${CALVORIN_MEX_FILE}
+     Do not strip or edit the file: macOS checks its signature.
+")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/matlab/README.txt.in ${CMAKE_BINARY_DIR}/package/README.txt @ONLY)
+
+  install(FILES $<TARGET_FILE:calvorin_mex> ${CALVORIN_HELP_TEXT} ${PROJECT_SOURCE_DIR}/examples/plot_fronts.m ${PROJECT_SOURCE_DIR}/LICENSE
+    ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${folder})
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-${CALVORIN_MATLAB_PLATFORM})
+  set(CPACK_SOURCE_GENERATOR "")
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL octave_package)
+  set(CPACK_ARCHIVE_OCTAVE_PACKAGE_FILE_NAME calvorin-${PROJECT_VERSION})
+  set(CPACK_SOURCE_GENERATOR TGZ)
+  set(CPACK_SOURCE_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-source)
+  set(CPACK_SOURCE_IGNORE_FILES "/build/" "/build-[^/]*/" "/dist/" "/\\\\.git/" "/\\\\.git$" "__pycache__")
+endif()
+include(CPack)
