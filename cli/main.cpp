@@ -14,8 +14,12 @@
 
 namespace {
 
+#ifndef CALVORIN_VERSION
+#error "CALVORIN_VERSION must name the project's version"
+#endif
+
 const char *const usage =
-    "Usage: calvorin-sort [--json] [FILE]\n"
+    "Usage: calvorin-sort [--json] [--header] [FILE]\n"
     "\n"
     "Sorts a population into Pareto fronts (non-dominated sorting), every\n"
     "objective minimised, and prints the fronts, the number of dominance\n"
@@ -39,7 +43,10 @@ const char *const usage =
     "Options:\n"
     "  --json      print one JSON object and nothing else:\n"
     "              {\"fronts\": [[1, 7], [2, 4]], \"comparisons\": C, \"frontCount\": F}\n"
+    "  --header    skip the first line that is not blank or a comment, such as\n"
+    "              the column names of a CSV file; row 1 is the line after it\n"
     "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
     "  --          take the next argument as FILE even if it begins with '-'\n"
     "\n"
     "Example:\n"
@@ -57,7 +64,9 @@ const char *const usage =
 
 struct Options {
     bool json = false;
+    bool header = false;
     bool help = false;
+    bool version = false;
     const char *input = nullptr;  // null for standard input
 };
 
@@ -77,6 +86,10 @@ Options parseOptions(int argc, char **argv) {
             optionsEnded = true;
         } else if (argument == "--json") {
             options.json = true;
+        } else if (argument == "--header") {
+            options.header = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -90,12 +103,12 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-Matrix readInput(const char *path, std::FILE *in) {
-    if (!path || std::strcmp(path, "-") == 0) return readPopulation(in, "standard input");
+Matrix readInput(const char *path, std::FILE *in, const ReadLimits &limits) {
+    if (!path || std::strcmp(path, "-") == 0) return readPopulation(in, "standard input", limits);
     std::string source = "'" + std::string(path) + "'";
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
     if (!file) throw Failure("cannot open " + source + ": " + std::strerror(errno));
-    return readPopulation(file.get(), source);
+    return readPopulation(file.get(), source, limits);
 }
 
 struct SortResult {
@@ -124,7 +137,13 @@ int run(int argc, char **argv, std::FILE *in, std::FILE *out) {
         std::fputs(usage, out);
         return 0;
     }
-    Matrix population = readInput(options.input, in);
+    if (options.version) {
+        std::fputs("calvorin-sort " CALVORIN_VERSION "\n", out);
+        return 0;
+    }
+    ReadLimits limits;
+    limits.skipHeader = options.header;
+    Matrix population = readInput(options.input, in, limits);
     sortAndPrint(population, options.json, out);
     return 0;
 }

@@ -55,26 +55,32 @@ struct RowReader {
     int64_t rows = 0;
     int64_t columns = 0;         // 0 until the first row is read
     uint64_t line = 0;
+    bool headerSkipped = false;
 
     [[noreturn]] void fail(const std::string &what) const {
         throw Failure("line " + std::to_string(line) + ": " + what);
     }
 
     // strtod for what from_chars leaves alone (hexadecimal, values out of
-    // range) and to reject the rest.
-    double parseSlowly(const char *&p, const char *end) const {
+    // range) and to reject the rest. `opensInput`: the first value of the
+    // first row, where a CSV file's column names stand.
+    double parseSlowly(const char *&p, const char *end, bool opensInput) const {
         const char *stop = valueEnd(p, end);
         std::string token(p, stop);
         char *parsed = nullptr;
         double value = std::strtod(token.c_str(), &parsed);
-        if (token.empty() || parsed != token.c_str() + token.size()) fail("not a number: " + quoted(p, stop));
+        if (token.empty() || parsed != token.c_str() + token.size()) {
+            // CSV files often open with a line of column names.
+            const char *hint = opensInput && !limits.skipHeader ? " (if this line is a header, --header skips it)" : "";
+            fail("not a number: " + quoted(p, stop) + hint);
+        }
         p = stop;
         return value;
     }
 
     // from_chars is correctly rounded and much faster than strtod, but takes
     // no leading '+'.
-    double parseValue(const char *&p, const char *end) const {
+    double parseValue(const char *&p, const char *end, bool opensInput) const {
         const char *from = p;
         if (*from == '+' && end - from > 1 && from[1] != '+' && from[1] != '-') ++from;
         double value;
@@ -83,7 +89,7 @@ struct RowReader {
             p = result.ptr;
             return value;
         }
-        return parseSlowly(p, end);
+        return parseSlowly(p, end, opensInput);
     }
 
     // Reads the values of one row from p, the first non-blank character.
@@ -92,7 +98,7 @@ struct RowReader {
         for (;;) {
             if (*p == ',') fail("missing value");
             if (count == limits.maxColumns) fail("more than " + std::to_string(limits.maxColumns) + " values in a row");
-            values.push_back(parseValue(p, end));
+            values.push_back(parseValue(p, end, rows == 0 && count == 0));
             ++count;
             p = skipBlanks(p, end);
             if (p == end) return count;
@@ -109,6 +115,10 @@ struct RowReader {
         if (line == 1) begin = skipByteOrderMark(begin, end);
         const char *p = skipBlanks(begin, end);
         if (p == end || *p == '#') return;
+        if (limits.skipHeader && !headerSkipped) {
+            headerSkipped = true;
+            return;
+        }
         if (rows == limits.maxRows) fail("more than " + std::to_string(limits.maxRows) + " rows");
         int64_t count = parseValues(p, end);
         if (columns == 0) {
@@ -179,7 +189,7 @@ std::vector<double> toColumnMajor(std::vector<double> rowMajor, size_t rows, siz
 }  // namespace
 
 Matrix readPopulation(std::FILE *in, const std::string &source, const ReadLimits &limits) {
-    RowReader reader{limits, {}, 0, 0, 0};
+    RowReader reader{limits, {}, 0, 0, 0, false};
     readLines(in, source, reader, limits.chunkBytes);
     if (reader.rows == 0) throw Failure("no rows in " + source);
     Matrix matrix;

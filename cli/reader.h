@@ -21,6 +21,7 @@ struct ReadLimits {
     int64_t maxRows = INT32_MAX;
     int64_t maxColumns = INT32_MAX;
     size_t chunkBytes = size_t(1) << 20;  // the first read; grows for longer lines
+    bool skipHeader = false;              // the first line that is not blank or a comment is no row
 };
 
 // Reads `in` to its end. Throws Failure naming the line for malformed text,

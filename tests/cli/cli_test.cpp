@@ -112,10 +112,37 @@ TEST(Help, ExplainsUsageAndSucceeds) {
     for (const char *option : {"--help", "-h"}) {
         CliRun run = runCli({"--json", option}, "");
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out.rfind("Usage: calvorin-sort [--json] [FILE]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: calvorin-sort [--json] [--header] [FILE]\n", 0), 0u) << run.out;
         EXPECT_NE(run.out.find("comparisons: C"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(Version, IsTheProjectVersion) {
+    CliRun run = runCli({"--version"}, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "calvorin-sort " CALVORIN_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// A CSV file's column names: the first line that is not blank or a comment
+// goes, and row 1 is the line after it.
+TEST(Header, SkipsTheFirstLineThatHoldsNoComment) {
+    const std::vector<Case> cases = {
+        {"a CSV header", "f1,f2\n1,8\n2,10\n3,12\n4,9\n5,11\n6,13\n7,1\n", binaryExample2Json},
+        {"comments and blank lines before it", "# run 3\n\n f1 , f2\n" + binaryExample2, binaryExample2Json},
+        {"a numeric header is skipped too", "0 0\n" + binaryExample2, binaryExample2Json},
+    };
+    for (const Case &example : cases) {
+        SCOPED_TRACE(example.name);
+        CliRun run = runCli({"--json", "--header"}, example.input);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, example.expected);
+        EXPECT_EQ(run.err, "");
+    }
+    CliRun run = runCli({"--header"}, "x,y\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "calvorin-sort: no rows in standard input\n");
 }
 
 TEST(Parsing, AcceptsEverySpellingOfOnePopulation) {
@@ -198,6 +225,11 @@ TEST(BadInput, IsRefusedWithAMessageAndNoOutput) {
         {"a shorter row after a blank line", {"--json"}, "1 2\n\n3\n", 1,
          "calvorin-sort: line 3: expected 2 values, found 1\n"},
         {"a word", {}, "1 2\n3 x\n", 1, "calvorin-sort: line 2: not a number: 'x'\n"},
+        {"a header line", {}, "# scores\nx,y\n1,2\n", 1,
+         "calvorin-sort: line 2: not a number: 'x' (if this line is a header, --header skips it)\n"},
+        {"a header line with a number", {}, "run 1,2\n", 1,
+         "calvorin-sort: line 1: not a number: 'run' (if this line is a header, --header skips it)\n"},
+        {"--header with a bad first row", {"--header"}, "x,y\nx,2\n", 1, "calvorin-sort: line 2: not a number: 'x'\n"},
         {"a number with a tail", {}, "1 2\n3 4abc\n", 1, "calvorin-sort: line 2: not a number: '4abc'\n"},
         {"an exponent without digits", {}, "1 1e\n", 1, "calvorin-sort: line 1: not a number: '1e'\n"},
         {"two signs", {}, "1 +-2\n", 1, "calvorin-sort: line 1: not a number: '+-2'\n"},
