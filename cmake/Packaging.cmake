@@ -16,11 +16,7 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 
 # The help text, carrying the version.
 set(CALVORIN_HELP_TEXT ${CMAKE_BINARY_DIR}/package/Calvorin.m)
-if(EXISTS ${PROJECT_SOURCE_DIR}/mex/Calvorin.m.in)
-  configure_file(${PROJECT_SOURCE_DIR}/mex/Calvorin.m.in ${CALVORIN_HELP_TEXT} @ONLY)
-else()
-  configure_file(${PROJECT_SOURCE_DIR}/mex/Calvorin.m ${CALVORIN_HELP_TEXT} COPYONLY)
-endif()
+configure_file(${PROJECT_SOURCE_DIR}/mex/Calvorin.m.in ${CALVORIN_HELP_TEXT} @ONLY)
 
 if(CALVORIN_MATLAB_DELIVERABLE)
   set(folder Calvorin-${PROJECT_VERSION})

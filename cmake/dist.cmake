@@ -1,4 +1,6 @@
-# Gathers what MATLAB and Octave users need into one folder:
+# Gathers the release into one folder: the loose files MATLAB and Octave
+# users need, the archives CPack makes from each build, and SHA256SUMS over
+# the archives, in the form `sha256sum -c` reads.
 #
 #   cmake [-DWINDOWS_BUILD=<dir>] [-DMACOS_BUILD=<dir>] [-DMACOS_ARM64_BUILD=<dir>]
 #         [-DLINUX_BUILD=<dir>] [-DNATIVE_BUILD=<dir>] [-DDIST=<dir>] -P cmake/dist.cmake
@@ -17,6 +19,7 @@ foreach(setting WINDOWS_BUILD:build/windows MACOS_BUILD:build/macos MACOS_ARM64_
   endif()
   get_filename_component(${name} ${${name}} ABSOLUTE BASE_DIR ${root})
 endforeach()
+set(deliverable_builds ${WINDOWS_BUILD} ${MACOS_BUILD} ${MACOS_ARM64_BUILD} ${LINUX_BUILD})
 
 set(files
   ${WINDOWS_BUILD}/Calvorin.mexw64
@@ -24,7 +27,7 @@ set(files
   ${MACOS_ARM64_BUILD}/Calvorin.mexmaca64
   ${LINUX_BUILD}/Calvorin.mexa64
   ${NATIVE_BUILD}/octave/Calvorin.mex
-  ${root}/mex/Calvorin.m
+  ${NATIVE_BUILD}/package/Calvorin.m
   ${root}/mex/build_mex.m)
 foreach(file ${files})
   if(NOT EXISTS ${file})
@@ -35,8 +38,43 @@ endforeach()
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST})
 file(COPY ${files} DESTINATION ${DIST})
+
+# CPack, from each build's own configuration.
+if(NOT CMAKE_CPACK_COMMAND)
+  get_filename_component(cmake_bin ${CMAKE_COMMAND} DIRECTORY)
+  set(CMAKE_CPACK_COMMAND ${cmake_bin}/cpack)
+endif()
+function(calvorin_cpack config)
+  get_filename_component(build ${config} DIRECTORY)
+  file(REMOVE_RECURSE ${build}/packages)
+  execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${config} -B ${build}/packages
+    WORKING_DIRECTORY ${build} RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(failed)
+    message(FATAL_ERROR "cpack --config ${config} failed:\n${output}")
+  endif()
+  file(GLOB archives ${build}/packages/*.zip ${build}/packages/*.tar.gz)
+  if(NOT archives)
+    message(FATAL_ERROR "cpack --config ${config} made no archive:\n${output}")
+  endif()
+  file(COPY ${archives} DESTINATION ${DIST})
+endfunction()
+foreach(build ${deliverable_builds} ${NATIVE_BUILD})
+  calvorin_cpack(${build}/CPackConfig.cmake)
+endforeach()
+calvorin_cpack(${NATIVE_BUILD}/CPackSourceConfig.cmake)
+
+file(GLOB archives RELATIVE ${DIST} ${DIST}/*.zip ${DIST}/*.tar.gz)
+list(SORT archives)
+set(sums "")
+foreach(archive ${archives})
+  file(SHA256 ${DIST}/${archive} sum)
+  string(APPEND sums "${sum}  ${archive}\n")
+endforeach()
+file(WRITE ${DIST}/SHA256SUMS "${sums}")
+
+file(GLOB gathered RELATIVE ${DIST} ${DIST}/*)
+list(SORT gathered)
 message(STATUS "Gathered into ${DIST}:")
-foreach(file ${files})
-  get_filename_component(name ${file} NAME)
+foreach(name ${gathered})
   message(STATUS "  ${name}")
 endforeach()

@@ -1,8 +1,9 @@
 function build_mex(outdir)
 %BUILD_MEX Build the Calvorin MEX-file with this host's own mex command.
 %   BUILD_MEX builds Calvorin from the sources beside this file (the gateway
-%   in mex/ and the sorting core in core/) into the folder of this file.
-%   BUILD_MEX(OUTDIR) puts it, and its help text Calvorin.m, into OUTDIR.
+%   in mex/ and the sorting core in core/) into the folder of this file,
+%   with its help text Calvorin.m, which carries the version named in the
+%   sources' CMakeLists.txt. BUILD_MEX(OUTDIR) puts both into OUTDIR.
 %   Works from any current folder, in MATLAB (with a configured C++
 %   compiler, see "mex -setup C++") and in Octave (with mkoctfile).
 %
@@ -13,6 +14,7 @@ function build_mex(outdir)
 
 here = fileparts(mfilename('fullpath'));
 core = fullfile(fileparts(here), 'core');
+calvorin_version = project_version(fileparts(here));
 if nargin < 1
     outdir = here;
 end
@@ -51,12 +53,31 @@ else
     mex('-largeArrayDims', flags{:}, includes{:}, sources{:}, '-outdir', outdir, '-output', 'Calvorin');
 end
 
-% The help text goes beside the MEX-file, where help Calvorin finds it.
-help_file = fullfile(here, 'Calvorin.m');
+% The help text goes beside the MEX-file, where help Calvorin finds it,
+% with the version of the sources in its first line.
+help_text = strrep(fileread(fullfile(here, 'Calvorin.m.in')), '@PROJECT_VERSION@', calvorin_version);
 target = fullfile(outdir, 'Calvorin.m');
-if ~exist(target, 'file') || ~strcmp(fileread(target), fileread(help_file))
-    copyfile(help_file, target);
+if ~exist(target, 'file') || ~strcmp(fileread(target), help_text)
+    file = fopen(target, 'w');
+    if file < 0
+        error('build_mex: cannot write %s', target);
+    end
+    fwrite(file, help_text, 'char');
+    fclose(file);
 end
+end
+
+function number = project_version(root)
+% The version is defined once, in the project() line of CMakeLists.txt.
+cmake_file = fullfile(root, 'CMakeLists.txt');
+if ~exist(cmake_file, 'file')
+    error('build_mex: %s is missing; it names the version', cmake_file);
+end
+number = regexp(fileread(cmake_file), 'project\s*\(\s*Calvorin\s+VERSION\s+(\d+\.\d+\.\d+)', 'tokens', 'once');
+if isempty(number)
+    error('build_mex: no "project(Calvorin VERSION x.y.z" line in %s', cmake_file);
+end
+number = number{1};
 end
 
 function restore_flags(saved)

@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target calvorin_octave calvorin-sort -j "$(nproc)"
+bash scripts/setup.sh example
+cmake --preset example >/dev/null
+cmake --build --preset example -j "$(nproc)"
 octave-cli --no-gui --norc --no-history --quiet \
-  --eval "addpath('$PWD/build/default/octave'); run('$PWD/examples/demo.m')"
+  --eval "addpath('$PWD/build/example/octave'); run('$PWD/examples/calvorin_example.m')"

@@ -12,7 +12,7 @@ example=(
 )
 tests=(
   "${example[@]}"
-  libgtest-dev python3
+  libgtest-dev python3 make
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
   clang lld llvm libclang-rt-14-dev
   g++-aarch64-linux-gnu qemu-user-static

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all the tests: native and sanitizer
 # builds, then the four MATLAB deliverables (each built, checked, and run by
-# its stand-in MATLAB host), then gathers the deliverables into dist/.
+# its stand-in MATLAB host), then a minute of fuzzing for each fuzz target,
+# then gathers the release into dist/ and checks its SHA256SUMS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,4 +15,7 @@ for preset in default sanitize windows macos macos-arm64 linux; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+bash scripts/fuzz.sh 60
+
 cmake -P cmake/dist.cmake
+(cd dist && sha256sum -c SHA256SUMS)

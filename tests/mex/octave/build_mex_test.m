@@ -1,6 +1,7 @@
 % build_mex.m builds a working Calvorin with Octave's own mex command, from
-% any current folder. Usage: octave-cli build_mex_test.m <mex source folder> <output folder>
-[source, output] = argv(){1:2};
+% any current folder, and writes the same help text as the CMake build.
+% Usage: octave-cli build_mex_test.m <mex source folder> <output folder> <the CMake build's Calvorin.m>
+[source, output, configured] = argv(){1:3};
 if exist(output, 'dir')
   confirm_recursive_rmdir(false);
   rmdir(output, 's');
@@ -12,7 +13,7 @@ rmpath(source);
 
 addpath(output);
 assert(which('Calvorin'), fullfile(output, 'Calvorin.mex'));
-assert(exist(fullfile(output, 'Calvorin.m'), 'file') == 2);
+assert(fileread(fullfile(output, 'Calvorin.m')), fileread(configured));
 [fronts, count, nfronts] = Calvorin([1 8; 2 10; 3 12; 4 9; 5 11; 6 13; 7 1]);
 assert(fronts, {[1; 7]; [2; 4]; [3; 5]; 6});
 assert([count, nfronts], [11, 4]);

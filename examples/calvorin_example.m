@@ -1,6 +1,6 @@
-% DEMO  Sort the example population into Pareto fronts and summarise them.
+% CALVORIN_EXAMPLE  Sort the example population into Pareto fronts and summarise them.
 %   Run it with the folder that holds the Calvorin MEX-file on the path:
-%     addpath('<folder with Calvorin.mex>'); run('examples/demo.m')
+%     addpath('<folder with Calvorin.mex>'); run('examples/calvorin_example.m')
 %   Reads population.txt (one solution per line, one column per objective,
 %   all minimised) from the folder of this script.
 

@@ -1,0 +1,113 @@
+% The Octave package as a user installs it: pkg install builds Calvorin.mex
+% from the tarball's sources with this Octave's own mkoctfile, pkg load puts
+% it and its help on the path, it sorts as the native build does, and pkg
+% uninstall leaves nothing behind. A package that does not compile is refused
+% and leaves nothing installed.
+% Usage: octave-cli package_test.m <calvorin-<version>.tar.gz> <folder holding
+%        the native build's Calvorin.mex> <version> <scratch folder>
+[tarball, native, version, scratch] = argv(){1:4};
+addpath(fileparts(mfilename('fullpath')));
+
+[status, ~] = system('make --version');
+assert(status == 0, 'pkg install runs make, which is not installed (Debian: apt-get install make)');
+confirm_recursive_rmdir(false);
+if exist(scratch, 'dir')
+  rmdir(scratch, 's');
+end
+prefix = fullfile(scratch, 'prefix');
+mkdir(prefix);
+% pkg unpacks, and mkoctfile compiles, in the temporary folder.
+if ~isempty(getenv('TMPDIR'))
+  mkdir(getenv('TMPDIR'));
+end
+% The package lists of this machine and user are neither read nor written.
+pkg('prefix', prefix, prefix);
+pkg('local_list', fullfile(prefix, 'octave_packages'));
+pkg('global_list', fullfile(scratch, 'global_packages'));
+
+function names = installed()
+  names = cellfun(@(description) description.name, pkg('list'), 'UniformOutput', false);
+end
+
+function check_prefix_empty(prefix, when)
+  left = dir(prefix);
+  left = setdiff({left.name}, {'.', '..'});
+  assert(isempty(left), sprintf('%s, the prefix still holds: %s', when, strjoin(left, ', ')));
+end
+
+% Install and load.
+lastwarn('');
+pkg('install', '-local', tarball);
+assert(isempty(lastwarn()), ['pkg install warned: ' lastwarn()]);
+list = pkg('list');
+assert(installed(), {'calvorin'});
+assert(list{1}.version, version);
+pkg('load', 'calvorin');
+location = which('Calvorin');
+assert(strncmp(location, prefix, numel(prefix)) && strcmp(location(end - 3:end), '.mex'), ...
+       ['Calvorin is not the package''s MEX-file: ' location]);
+assert(strncmp(which('plot_fronts'), prefix, numel(prefix)), 'plot_fronts is not the package''s');
+
+% The help, with the version in its first line.
+lines = strtrim(strsplit(evalc('help Calvorin'), "\n"));
+lines = lines(~cellfun(@isempty, lines));
+first = ['CALVORIN ' version '  Sort a population into Pareto fronts'];
+assert(numel(lines) > 1 && strncmp(lines{2}, first, numel(first)), ['help Calvorin reads: ' strjoin(lines(1:min(2, end)), ' / ')]);
+
+% The worked examples, then random populations (ties, -0, NaN and +-Inf
+% among them) sorted by the package and by the native build alike.
+check_worked_examples();
+rand('state', 5);
+values = [-Inf -0 0 1 2 Inf NaN];
+populations = {
+  rand(500, 2)
+  floor(4 * rand(400, 3))
+  rand(300, 5)
+  values(randi(numel(values), 200, 3))
+  values(randi(numel(values), 150, 4))
+};
+packaged = cell(size(populations));
+for i = 1:numel(populations)
+  [fronts, count, nfronts] = Calvorin(populations{i});
+  packaged{i} = {fronts, count, nfronts};
+end
+pkg('unload', 'calvorin');
+clear Calvorin;
+addpath(native);
+assert(which('Calvorin'), fullfile(native, 'Calvorin.mex'));
+for i = 1:numel(populations)
+  [fronts, count, nfronts] = Calvorin(populations{i});
+  what = sprintf('random population %d', i);
+  same_fronts(packaged{i}{1}, fronts, what);
+  assert_equal(packaged{i}{2}, count, what);
+  assert_equal(packaged{i}{3}, nfronts, what);
+end
+rmpath(native);
+clear Calvorin;
+
+pkg('uninstall', '-local', 'calvorin');
+assert(isempty(installed()), 'calvorin is still listed after pkg uninstall');
+assert(isempty(which('Calvorin')), 'Calvorin is still on the path after pkg uninstall');
+check_prefix_empty(prefix, 'after pkg uninstall');
+
+% The same package with a syntax error in the gateway.
+broken = fullfile(scratch, 'broken');
+top = ['calvorin-' version];
+untar(tarball, broken);
+file = fopen(fullfile(broken, top, 'src', 'gateway.cpp'), 'a');
+fputs(file, "\nthis line is not C++\n");
+fclose(file);
+tar(fullfile(scratch, [top '.tar']), top, broken);
+broken_tarball = gzip(fullfile(scratch, [top '.tar'])){1};
+disp('Installing a package that does not compile: the compiler''s errors below are expected.');
+failure = '';
+try
+  pkg('install', '-local', broken_tarball);
+catch caught
+  failure = caught.message;
+end
+assert(~isempty(failure), 'pkg install of a package that does not compile succeeded');
+assert(~isempty(strfind(failure, 'make')) && ~isempty(strfind(failure, 'calvorin')), ...
+       ['pkg install failed otherwise than in make: ' failure]);
+assert(isempty(installed()), 'a package that does not compile is listed as installed');
+check_prefix_empty(prefix, 'after the failed pkg install');
