@@ -54,9 +54,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/implib)
   # Only the system's C run time and KERNEL32 may be left to load: no
-  # libgcc_s, libstdc++ or libwinpthread DLL. No time stamp and no debugging
-  # sections (mingw's start-up objects carry some, with their build's paths),
-  # so that the same sources always link to the same file.
+  # libgcc_s, libstdc++ or libwinpthread DLL. No time stamp and no symbol
+  # table or debugging sections (they carry the build's paths), so that the
+  # same sources always link to the same file; the export table is kept.
   target_link_options(calvorin_mex PRIVATE -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
   target_link_libraries(calvorin_mex PRIVATE calvorin_core_bare calvorin_matlab_libmx calvorin_matlab_libmex)
 

@@ -127,10 +127,27 @@ def check_dependencies(d):
     return problems
 
 
+def export_address(d, name):
+    """The virtual address of an export, from the export table: the file
+    keeps no symbol table."""
+    text = objdump(d, "-p")
+    base = int(re.search(r"^ImageBase\s+([0-9a-fA-F]+)$", text, re.M).group(1), 16)
+    rvas = [int(rva, 16) for rva in re.findall(r"^\s+\[\s*\d+\] \+base\[\s*\d+\] ([0-9a-f]+) Export RVA$", text, re.M)]
+    table = text.split("[Ordinal/Name Pointer] Table", 1)[-1]
+    for index, exported in re.findall(r"^\s+\[\s*(\d+)\] (\S+)$", table, re.M):
+        if exported == name:
+            return base + rvas[int(index)]
+    return None
+
+
 def check_release(d):
     """Windows x64 passes the two pointers in rcx and rdx."""
-    text = objdump(d, "-d", "--disassemble=mexfilerequiredapiversion")
-    return release_problems(text, "mexfilerequiredapiversion", ("rcx", "rdx"), d.release)
+    address = export_address(d, "mexfilerequiredapiversion")
+    if address is None:
+        return ["does not export mexfilerequiredapiversion"]
+    text = objdump(d, "-d", f"--start-address=0x{address:x}", f"--stop-address=0x{address + 64:x}")
+    body = re.split(r"\bret", text, maxsplit=1)[0]
+    return release_problems(body, "mexfilerequiredapiversion", ("rcx", "rdx"), d.release)
 
 
 CHECKS = {

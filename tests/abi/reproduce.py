@@ -2,7 +2,7 @@
 """Builds a MATLAB deliverable a second time, from a copy of the source tree
 at another path, and compares the two files byte for byte:
 
-    reproduce.py --source ROOT --file BUILT_FILE [--toolchain NAME] [-DVAR=VALUE ...]
+    reproduce.py --source ROOT --file BUILT_FILE [--toolchain NAME] [--define VAR=VALUE ...]
 
 The copy leaves out build folders, dist/ and .git. Prints both files'
 SHA-256 and exits 1 when they differ."""
@@ -26,7 +26,7 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--file", required=True)
     parser.add_argument("--toolchain")
-    parser.add_argument("definitions", nargs="*")
+    parser.add_argument("--define", action="append", default=[], help="a cache setting for the second build")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="calvorin-elsewhere-") as work:
@@ -36,7 +36,8 @@ def main():
                         ignore=shutil.ignore_patterns("build", "build-*", "dist", ".git", "__pycache__"))
         binary = os.path.join(copy, "out")
         configure = ["cmake", "-S", copy, "-B", binary, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                     "-DCALVORIN_MATLAB_DELIVERABLE=ON", "-DCALVORIN_DELIVERABLE_CHECKS=OFF", *args.definitions]
+                     "-DCALVORIN_MATLAB_DELIVERABLE=ON", "-DCALVORIN_DELIVERABLE_CHECKS=OFF",
+                     *(f"-D{definition}" for definition in args.define)]
         if args.toolchain:
             configure.append(f"-DCMAKE_TOOLCHAIN_FILE={os.path.join(copy, 'cmake', args.toolchain)}")
         for command in (configure, ["cmake", "--build", binary, "--target", "calvorin_mex"]):
