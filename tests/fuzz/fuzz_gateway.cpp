@@ -135,7 +135,8 @@ void checkResult(const Arguments &a, mxArray *outputs[]) {
     sorting = &a;
     const char *message = nullptr;
     HostCallEnd end;
-    if (!hostCallMexFunction(sortDirectly, 0, nullptr, 0, nullptr, &message, &end) || !expected.sorted ||
+    mxArray *slot = nullptr;  // MATLAB offers one output slot even for no outputs
+    if (!hostCallMexFunction(sortDirectly, 0, &slot, 0, nullptr, &message, &end) || !expected.sorted ||
         end.blocksFreed != 0) {
         fail("sortFronts did not sort, or left memory behind, on a matrix the gateway sorted");
     }
