@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calvorin.h"
+#include "population.h"
 #include "run_cli.h"
 
 namespace {
@@ -28,56 +29,22 @@ void expectJson(const Case &example) {
 const std::string binaryExample2 = "1 8\n2 10\n3 12\n4 9\n5 11\n6 13\n7 1\n";
 const std::string binaryExample2Json = "{\"fronts\": [[1, 7], [2, 4], [3, 5], [6]], \"comparisons\": 11, \"frontCount\": 4}\n";
 
+// The --json line the program must print for a hand-worked sort.
+std::string expectedJson(const HandWorkedSort &example) {
+    std::string fronts;
+    for (const std::vector<int32_t> &front : example.fronts) {
+        fronts += fronts.empty() ? "[" : ", [";
+        for (size_t i = 0; i < front.size(); ++i) fronts += (i ? ", " : "") + std::to_string(front[i]);
+        fronts += "]";
+    }
+    return "{\"fronts\": [" + fronts + "], \"comparisons\": " + std::to_string(example.comparisons) +
+           ", \"frontCount\": " + std::to_string(example.frontCount) + "}\n";
+}
+
+// The shared table's rows go in as the table writes them.
 TEST(WorkedExamples, GiveTheFrontsAndCountsWorkedByHand) {
-    const std::vector<Case> cases = {
-        // Front table and dominance probe.
-        {"three objectives, one front", "0 3 0\n1 2 0\n2 1 0\n3 0.5 0\n",
-         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 6, \"frontCount\": 1}\n"},
-        {"four objectives, one front", "0 3 0 0\n1 2 0 0\n2 1 0 0\n3 0.5 0 0\n",
-         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 6, \"frontCount\": 1}\n"},
-        {"two objectives look at the newest member", "0 3\n1 2\n2 1\n3 0.5\n",
-         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 3, \"frontCount\": 1}\n"},
-        {"identical member ends the probe uncounted", "0 3 0\n1 2 0\n1 2 0\n",
-         "{\"fronts\": [[1, 2, 3]], \"comparisons\": 1, \"frontCount\": 1}\n"},
-        {"two identical rows", "1 2\n1 2\n", "{\"fronts\": [[1, 2]], \"comparisons\": 0, \"frontCount\": 1}\n"},
-        {"newest member dominates", "1 5 9\n2 2 2\n3 3 3\n",
-         "{\"fronts\": [[1, 2], [3]], \"comparisons\": 2, \"frontCount\": 2}\n"},
-        {"older member dominates", "1 1 1\n2 0 5\n3 3 3\n",
-         "{\"fronts\": [[1, 2], [3]], \"comparisons\": 3, \"frontCount\": 2}\n"},
-        {"NaN never stops domination", "1 nan 1\n2 2 2\n",
-         "{\"fronts\": [[1], [2]], \"comparisons\": 1, \"frontCount\": 2}\n"},
-        {"NaN rows are never identical", "nan 1\nnan 1\n",
-         "{\"fronts\": [[1], [2]], \"comparisons\": 1, \"frontCount\": 2}\n"},
-        {"negative zero equals zero", "0 1\n-0 1\n", "{\"fronts\": [[1, 2]], \"comparisons\": 0, \"frontCount\": 1}\n"},
-        {"repeated rows behind one dominator", "5 5 5 5\n1 1 1 1\n5 5 5 5\n5 5 5 5\n",
-         "{\"fronts\": [[2], [1, 3, 4]], \"comparisons\": 3, \"frontCount\": 2}\n"},
-        // Sort driver and sequential search.
-        {"single row", "5 7 9\n", "{\"fronts\": [[1]], \"comparisons\": 0, \"frontCount\": 1}\n"},
-        {"single row, four objectives", "5 7 9 1\n", "{\"fronts\": [[1]], \"comparisons\": 0, \"frontCount\": 1}\n"},
-        {"all rows identical", "2 7 1 8\n2 7 1 8\n2 7 1 8\n2 7 1 8\n2 7 1 8\n",
-         "{\"fronts\": [[1, 2, 3, 4, 5]], \"comparisons\": 0, \"frontCount\": 1}\n"},
-        {"chain", "1 1 1 1\n2 2 2 2\n3 3 3 3\n4 4 4 4\n",
-         "{\"fronts\": [[1], [2], [3], [4]], \"comparisons\": 6, \"frontCount\": 4}\n"},
-        {"chain given in reverse", "4 4 4 4\n3 3 3 3\n2 2 2 2\n1 1 1 1\n",
-         "{\"fronts\": [[4], [3], [2], [1]], \"comparisons\": 6, \"frontCount\": 4}\n"},
-        {"no row dominates another", "1 2 3 4\n2 1 4 3\n3 4 1 2\n4 3 2 1\n",
-         "{\"fronts\": [[1, 2, 3, 4]], \"comparisons\": 6, \"frontCount\": 1}\n"},
-        {"four objectives with a repeated row", "1 4 2 3\n2 2 2 2\n3 5 3 4\n1 4 2 3\n4 1 1 1\n5 5 5 5\n",
-         "{\"fronts\": [[1, 4, 2, 5], [3], [6]], \"comparisons\": 8, \"frontCount\": 3}\n"},
-        {"five objectives, placed in a middle front", "0 0 0 0 0\n1 1 1 1 1\n2 2 2 2 2\n3 0 0 0 0\n1 1 1 1 1\n3 3 3 3 3\n",
-         "{\"fronts\": [[1], [2, 5, 4], [3], [6]], \"comparisons\": 10, \"frontCount\": 4}\n"},
-        {"four objectives with NaN", "1 nan 1 1\n1 nan 1 1\n",
-         "{\"fronts\": [[1], [2]], \"comparisons\": 1, \"frontCount\": 2}\n"},
-        // Binary front search.
-        {"binary search, one objective", "1\n2\n3\n3\n",
-         "{\"fronts\": [[1], [2], [3, 4]], \"comparisons\": 4, \"frontCount\": 3}\n"},
-        {"binary search, two objectives", binaryExample2, binaryExample2Json},
-        {"binary search, three objectives", "1 5 5\n2 1 6\n3 6 1\n4 6 6\n5 2 7\n6 7 7\n7 6 2\n",
-         "{\"fronts\": [[1, 2, 3], [4, 5, 7], [6]], \"comparisons\": 12, \"frontCount\": 3}\n"},
-        {"binary search, five fronts", "10 20\n11 21\n12 22\n13 23\n14 24\n15 22\n16 21\n17 19\n",
-         "{\"fronts\": [[1, 8], [2], [3, 7], [4, 6], [5]], \"comparisons\": 15, \"frontCount\": 5}\n"},
-    };
-    for (const Case &example : cases) expectJson(example);
+    for (const HandWorkedSort &example : readHandWorkedSorts(CALVORIN_WORKED_EXAMPLES))
+        expectJson({example.name.c_str(), example.text, expectedJson(example)});
 }
 
 // One front of 10^5 rows, none dominating another: N(N-1)/2 comparisons, more

@@ -5,7 +5,8 @@
 % and leaves nothing installed.
 % Usage: octave-cli package_test.m <calvorin-<version>.tar.gz> <folder holding
 %        the native build's Calvorin.mex> <version> <scratch folder>
-[tarball, native, version, scratch] = argv(){1:4};
+%        <table of worked examples>
+[tarball, native, version, scratch, examples_table] = argv(){1:5};
 addpath(fileparts(mfilename('fullpath')));
 
 [status, ~] = system('make --version');
@@ -56,7 +57,7 @@ assert(numel(lines) > 1 && strncmp(lines{2}, first, numel(first)), ['help Calvor
 
 % The worked examples, then random populations (ties, -0, NaN and +-Inf
 % among them) sorted by the package and by the native build alike.
-check_worked_examples();
+check_worked_examples(examples_table);
 rand('state', 5);
 values = [-Inf -0 0 1 2 Inf NaN];
 populations = {

@@ -1,8 +1,10 @@
 % Calvorin's outputs: their classes and shapes, the edge cases, the worked
 % examples of the sort, NaN, a large population, and calls that carry no state.
 % Usage: octave-cli results_test.m <folder holding Calvorin.mex> <counter bits>
+%        <table of worked examples>
 addpath(argv(){1});
 bits = str2double(argv(){2});
+examples_table = argv(){3};
 addpath(fileparts(mfilename('fullpath')));
 
 % Classes and shapes: a frontCount-by-1 cell of real full double columns and
@@ -20,7 +22,7 @@ for value = {count, nfronts}
   assert(isreal(value{1}));
 end
 
-check_worked_examples();
+check_worked_examples(examples_table);
 
 % NaN scattered through a population: whatever the fronts, they hold every
 % row once and agree with the front count.
