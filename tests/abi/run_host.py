@@ -3,13 +3,14 @@
 by its path as MATLAB would, and checks what it gives back:
 
     run_host.py --platform P --driver HOST --mex FILE [--wine WINE | --qemu QEMU]
-                [--native-driver HOST --native-mex MEXFILE] [--work DIR] CHECK
+                [--native-driver HOST --native-mex MEXFILE] [--examples TABLE] [--work DIR] CHECK
 
 The host is calvorin-mexhost (Windows, under Wine; Linux, with dlopen) or
 calvorin-machohost (both Macs, through our Mach-O loader; the Apple silicon
 file under qemu). CHECK is one of:
   prefix        make the Wine prefix (WINEPREFIX) if it is not there yet
-  examples      the argument checks and the worked examples, against fixed results
+  examples      the argument checks, and the hand-worked sorts of TABLE (the
+                table the core, calvorin-sort and Octave tests share)
   random        random populations, against the same sources built natively
   chain         a chain of 2000 fronts, each row dominating the next
   sweep         every host allocation of a call (arrays and host memory)
@@ -118,8 +119,29 @@ def check_prefix(host):
 
 
 # --- The checks ---------------------------------------------------------------
-# Each case: driver options, and the lines the MATLAB caller would see.
-EXAMPLES = [
+def worked_examples(path):
+    """The shared table: (name, rows as text, expected lines) per case."""
+    cases = []
+    with open(path) as table:
+        for line in table:
+            keyword, _, rest = line.strip().partition(" ")
+            if keyword == "example":
+                cases.append([rest, [], [], None, None])
+            elif keyword == "row":
+                cases[-1][1].append(rest)
+            elif keyword == "front":
+                cases[-1][2].append(f"[{rest}]")
+            elif keyword == "comparisons":
+                cases[-1][3] = rest
+            elif keyword == "frontCount":
+                cases[-1][4] = rest
+    return [(name, "; ".join(rows), ["fronts: " + " ".join(fronts), f"count: {count}", f"frontCount: {nfronts}"])
+            for name, rows, fronts, count, nfronts in cases]
+
+
+# The gateway's own cases: driver options, and the lines the MATLAB caller
+# would see.
+ARGUMENT_CHECKS = [
     (["--matrix", "1 2", "--inputs", "0"], [INPUT_MESSAGE]),
     (["--matrix", "1 2", "--inputs", "2", "--outputs", "1"], [INPUT_MESSAGE]),
     (["--matrix", "1 2", "--outputs", "0"], [OUTPUT_MESSAGE]),
@@ -139,20 +161,14 @@ EXAMPLES = [
     (["--shape", "4x3x2"], [MATRIX_MESSAGE]),
     (["--shape", "1x1x5"], [MATRIX_MESSAGE]),
     (["--matrix", "1 2; 2 1", "--pages", "2"], [MATRIX_MESSAGE]),
-    (["--matrix", "5 7 9"], ["fronts: [1]", "count: 0", "frontCount: 1"]),
-    (["--matrix", "3"], ["fronts: [1]", "count: 0", "frontCount: 1"]),
-    (["--matrix", "1 1; 2 2"], ["fronts: [1] [2]", "count: 1", "frontCount: 2"]),
-    (["--matrix", "1 1 1 1; 2 2 2 2"], ["fronts: [1] [2]", "count: 1", "frontCount: 2"]),
-    (["--matrix", "1 2; 2 1"], ["fronts: [1 2]", "count: 1", "frontCount: 1"]),
-    (["--matrix", "2 1; 1 2"], ["fronts: [2 1]", "count: 1", "frontCount: 1"]),
-    (["--matrix", "1 2; 2 1; 3 3"], ["fronts: [1 2] [3]", "count: 2", "frontCount: 2"]),
 ]
 
 
 def check_examples(host):
     release_line = f"api: 0x{RELEASES[host.args.platform]:X} 0x{API_VERSION:08X}"
+    cases = ARGUMENT_CHECKS + [(["--matrix", rows], expected) for _, rows, expected in worked_examples(host.args.examples)]
     problems = []
-    for options, expected in EXAMPLES:
+    for options, expected in cases:
         _, lines = host.run(*options)
         if release_line not in lines:
             problems.append(f"{options}: no '{release_line}' in\n" + "\n".join(lines))
@@ -310,6 +326,7 @@ def main():
     launcher.add_argument("--qemu")
     parser.add_argument("--native-driver")
     parser.add_argument("--native-mex")
+    parser.add_argument("--examples")
     parser.add_argument("--work", default=".")
     parser.add_argument("check", choices=sorted(CHECKS))
     args = parser.parse_args()
