@@ -27,8 +27,6 @@ list(GET platform 1 CALVORIN_MEX_SUFFIX)
 list(GET platform 2 release)
 set(CALVORIN_MATLAB_RELEASE ${release} CACHE STRING "MATLAB release that mexfilerequiredapiversion reports")
 
-# The gateway's sources and flags; a deliverable build makes nothing there itself.
-add_subdirectory(${PROJECT_SOURCE_DIR}/mex ${CMAKE_BINARY_DIR}/mex)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # Import libraries for MATLAB's DLLs, made from generated module-definition files.
@@ -49,7 +47,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 
   # The module-definition file fixes the export table: the two entry points,
   # undecorated, under the library name Calvorin.mexw64.
-  add_library(calvorin_mex SHARED ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_GATEWAY_MEMORY} ${CALVORIN_PLATFORM_DIR}/Calvorin.def)
+  add_library(calvorin_mex SHARED ${CALVORIN_PLATFORM_DIR}/Calvorin.def)
   set_target_properties(calvorin_mex PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/implib)
@@ -70,7 +68,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   else()
     calvorin_text_stubs(${CALVORIN_STUB_DIR} x86_64-macos)
   endif()
-  add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_GATEWAY_MEMORY})
+  add_library(calvorin_mex MODULE)
   set_target_properties(calvorin_mex PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINK_DEPENDS "${CALVORIN_PLATFORM_DIR}/Calvorin.exports;${CALVORIN_STUB_DIR}/libmx.tbd;${CALVORIN_STUB_DIR}/libmex.tbd")
@@ -94,7 +92,7 @@ else()
     set_target_properties(calvorin_matlab_${library} PROPERTIES
       OUTPUT_NAME ${library} PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CALVORIN_STUB_DIR})
   endforeach()
-  add_library(calvorin_mex MODULE ${CALVORIN_GATEWAY_SOURCES} ${CALVORIN_GATEWAY_MEMORY})
+  add_library(calvorin_mex MODULE)
   # MATLAB finds its own libraries: no run path, which would also carry this
   # build's folder into the file.
   set_target_properties(calvorin_mex PROPERTIES
@@ -108,9 +106,8 @@ else()
 endif()
 
 set_target_properties(calvorin_mex PROPERTIES OUTPUT_NAME Calvorin PREFIX "" SUFFIX ".${CALVORIN_MEX_SUFFIX}")
-target_compile_options(calvorin_mex PRIVATE ${CALVORIN_GATEWAY_FLAGS})
+calvorin_add_gateway(calvorin_mex HOST_MEMORY)
 target_compile_definitions(calvorin_mex PRIVATE CALVORIN_MATLAB_RELEASE=${CALVORIN_MATLAB_RELEASE})
-target_include_directories(calvorin_mex PRIVATE ${CALVORIN_GATEWAY_DIR})
 
 option(CALVORIN_DELIVERABLE_CHECKS "Check the deliverable and run it through its stand-in host" ON)
 if(CALVORIN_DELIVERABLE_CHECKS)

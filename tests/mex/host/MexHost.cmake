@@ -18,7 +18,8 @@ function(calvorin_add_mex_host output)
   set_target_properties(calvorin_host_mex PROPERTIES OUTPUT_NAME libmex PREFIX "")
   set_target_properties(calvorin_mexhost PROPERTIES OUTPUT_NAME calvorin-mexhost)
   foreach(target calvorin_host_mx calvorin_host_mex calvorin_mexhost)
-    target_include_directories(${target} PRIVATE ${dir} ${CALVORIN_GATEWAY_DIR})
+    target_include_directories(${target} PRIVATE ${dir})
+    target_link_libraries(${target} PRIVATE calvorin_mex_api)
     set_target_properties(${target} PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${output} RUNTIME_OUTPUT_DIRECTORY ${output})
     if(WIN32)
@@ -28,15 +29,18 @@ function(calvorin_add_mex_host output)
   endforeach()
 endfunction()
 
-# calvorin_host_gateway(<target> <core> <output dir> [sources...]): the gateway
-# as the MATLAB deliverables build it, linked against the host's libmx and
-# libmex as a plain loadable module.
+# calvorin_host_gateway(<target> <core> <output dir> [HOST_MEMORY] [sources...]):
+# the gateway as the MATLAB deliverables build it, linked against the host's
+# libmx and libmex as a plain loadable module.
 function(calvorin_host_gateway target core output)
-  add_library(${target} MODULE ${CALVORIN_GATEWAY_SOURCES} ${ARGN})
+  cmake_parse_arguments(ARG "HOST_MEMORY" "" "" ${ARGN})
+  add_library(${target} MODULE ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_HOST_MEMORY)
+    calvorin_add_gateway(${target} HOST_MEMORY)
+  else()
+    calvorin_add_gateway(${target})
+  endif()
   set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${output})
-  target_include_directories(${target} PRIVATE ${CALVORIN_GATEWAY_DIR})
-  target_compile_options(${target} PRIVATE ${CALVORIN_GATEWAY_FLAGS})
-  target_compile_definitions(${target} PRIVATE CALVORIN_MATLAB_RELEASE=${CALVORIN_MATLAB_RELEASE})
   target_link_libraries(${target} PRIVATE ${core} calvorin_host_mx calvorin_host_mex)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
 endfunction()
