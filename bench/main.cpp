@@ -51,9 +51,10 @@ void usage(FILE *out) {
     std::fprintf(out,
                  "usage: calvorin-bench [--quick] [options]\n"
                  "  --quick            N=1000, M in {2,3,5}, every shape: agreement checks for CI\n"
-                 "  --shape LIST       uniform,layered,chain,front (default: all)\n"
+                 "  --shape LIST       uniform,layered,chain,front,nan-one,nan-sparse (default: all)\n"
                  "  --m LIST           objectives (default 2,3,5,10; the single front adds 4)\n"
-                 "  --n LIST           rows, e.g. 1e3,1e4 (default 1e3,1e4,1e5, and 1e6 for M <= 3)\n"
+                 "  --n LIST           rows, e.g. 1e3,1e4 (default 1e3,1e4,1e5, and 1e6 for M <= 3\n"
+                 "                     and for every M of uniform)\n"
                  "  --runs R           timed runs per sort, median reported (default 5, quick 3)\n"
                  "  --budget S         skip a sort expected to take longer than S s (default 60);\n"
                  "                     peers are killed after 1.5 S\n"
@@ -187,7 +188,7 @@ std::vector<Case> casesOf(const Options &o) {
                     ns = {1000};
                 } else {
                     ns = {1000, 10000, 100000};
-                    if (m <= 3) ns.push_back(1000000);
+                    if (m <= 3 || shape == Shape::Uniform) ns.push_back(1000000);
                 }
             }
             for (int32_t n : ns) cases.push_back({shape, m, n});
@@ -387,8 +388,6 @@ std::string peerTime(const PeerOutcome &p) {
     return (p.state == PeerOutcome::Skipped ? "skipped (" : "failed (") + p.reason + ")";
 }
 
-std::string shapeTitle(Shape shape) { return shape == Shape::SingleFront ? "single front" : shapeName(shape); }
-
 bool rowAgrees(const Row &r, std::string *what) {
     std::string out;
     if (!r.referenceDisagreement.empty()) out += "reference: " + r.referenceDisagreement;
@@ -536,6 +535,32 @@ void printTableRow(const Row &r, const Options &o) {
     std::fflush(stdout);
 }
 
+// A NaN anywhere must cost the fast probe little: against the same values
+// without the NaN, and against the reference probe where NaN is common.
+void printNaNTargets(const std::vector<Row> &rows) {
+    for (int32_t m : {3, 5}) {
+        char what[112];
+        std::snprintf(what, sizeof what, "uniform, one NaN, N=10^5 M=%d, at most 1.5× ours on the same values without it",
+                      m);
+        const Row *withNaN = findRow(rows, Shape::NaNOne, m, 100000);
+        const Row *without = findRow(rows, Shape::Uniform, m, 100000);
+        if (withNaN == nullptr || without == nullptr || !withNaN->oursRan || !without->oursRan) {
+            std::printf("- %s: not measured in this run\n", what);
+            continue;
+        }
+        double x = withNaN->ours.seconds / without->ours.seconds;
+        std::printf("- %s: %s× (%s)\n", what, ratio(x).c_str(), x <= 1.5 ? "met" : "NOT met");
+    }
+    const char *what = "uniform, NaN in 1 row of 100, N=10^5 M=3, ours at least 10× faster than the reference probe";
+    const Row *sparse = findRow(rows, Shape::NaNSparse, 3, 100000);
+    if (sparse == nullptr || !sparse->oursRan || !sparse->referenceRan) {
+        std::printf("- %s: not measured in this run\n", what);
+        return;
+    }
+    double x = sparse->referenceSeconds / sparse->ours.seconds;
+    std::printf("- %s: %s× (%s)\n", what, ratio(x).c_str(), x >= 10 ? "met" : "NOT met");
+}
+
 void printTargets(const std::vector<Row> &rows, const Options &o) {
     std::printf("\nTargets:\n");
     auto missing = [](const char *what) { std::printf("- %s: not measured in this run\n", what); };
@@ -543,7 +568,7 @@ void printTargets(const std::vector<Row> &rows, const Options &o) {
         int32_t m;
         double goal;
     };
-    for (Speedup s : {Speedup{3, 10}, Speedup{5, 5}, Speedup{10, 3}}) {
+    for (Speedup s : {Speedup{3, 10}, Speedup{5, 5}, Speedup{10, 40}}) {
         char what[96];
         std::snprintf(what, sizeof what, "uniform N=10^5 M=%d, ours at least %g× faster than the reference probe", s.m,
                       s.goal);
@@ -555,6 +580,7 @@ void printTargets(const std::vector<Row> &rows, const Options &o) {
         double x = r->referenceSeconds / r->ours.seconds;
         std::printf("- %s: %s× (%s)\n", what, ratio(x).c_str(), x >= s.goal ? "met" : "NOT met");
     }
+    printNaNTargets(rows);
     const Row *front = findRow(rows, Shape::SingleFront, 4, 100000);
     if (front == nullptr || !front->oursRan) {
         missing("single front (r, -r, 0, 0), N=10^5 M=4, under 0.1 s with comparisonCount 4999950000");
@@ -565,7 +591,7 @@ void printTargets(const std::vector<Row> &rows, const Options &o) {
                     (unsigned long long)front->ours.comparisonCount,
                     front->ours.comparisonCount == 4999950000ull ? "equals" : "DIFFERS from");
     }
-    std::printf("- Calvorin(P) within 1.5× of sortrows(P), uniform N=10^6 M=2: measured by "
+    std::printf("- Calvorin(P) at most 0.75× sortrows(P), uniform N=10^6 M=2: measured by "
                 "bench/octave_sortrows.m\n");
     // A peer over its budget would have taken longer than the budget; it
     // counts as slower than ours only when ours stayed under that.
@@ -573,7 +599,7 @@ void printTargets(const std::vector<Row> &rows, const Options &o) {
     double oursWorst = 0;
     std::string slower;
     for (const Row &r : rows) {
-        if (r.c.n != 10000 && r.c.n != 100000) continue;
+        if ((r.c.n != 10000 && r.c.n != 100000) || holdsNaN(r.c.shape)) continue;
         for (int p = 0; p < 3; ++p) {
             if (!o.peer[p]) continue;
             const PeerOutcome &peer = r.peer[p];
@@ -735,6 +761,12 @@ int main(int argc, char **argv) {
         bool fileWritten = false;
         for (int p = 0; p < 3; ++p) {
             if (!o.peer[p]) continue;
+            // The peers have their own rule for NaN, so their fronts cannot
+            // be held against ours there.
+            if (holdsNaN(c.shape)) {
+                r.peer[p].reason = "NaN: other rule";
+                continue;
+            }
             r.peerWanted[p] = true;
             int sorter = kPeers[p];
             Plan peerPlan = budget.plan(sorter, c);

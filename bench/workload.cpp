@@ -42,7 +42,8 @@ uint64_t seedOf(Shape shape, int32_t rows, int32_t columns) {
 }  // namespace
 
 const std::vector<Shape> &allShapes() {
-    static const std::vector<Shape> shapes = {Shape::Uniform, Shape::Layered, Shape::Chain, Shape::SingleFront};
+    static const std::vector<Shape> shapes = {Shape::Uniform, Shape::Layered, Shape::Chain,
+                                              Shape::SingleFront, Shape::NaNOne, Shape::NaNSparse};
     return shapes;
 }
 
@@ -52,9 +53,22 @@ std::string shapeName(Shape shape) {
         case Shape::Layered: return "layered";
         case Shape::Chain: return "chain";
         case Shape::SingleFront: return "front";
+        case Shape::NaNOne: return "nan-one";
+        case Shape::NaNSparse: return "nan-sparse";
     }
     return "?";
 }
+
+std::string shapeTitle(Shape shape) {
+    switch (shape) {
+        case Shape::SingleFront: return "single front";
+        case Shape::NaNOne: return "uniform, one NaN";
+        case Shape::NaNSparse: return "uniform, NaN in 1 row of 100";
+        default: return shapeName(shape);
+    }
+}
+
+bool holdsNaN(Shape shape) { return shape == Shape::NaNOne || shape == Shape::NaNSparse; }
 
 bool parseShape(const std::string &text, Shape *shape) {
     for (Shape s : allShapes()) {
@@ -68,10 +82,14 @@ bool parseShape(const std::string &text, Shape *shape) {
 
 Workload makeWorkload(Shape shape, int32_t rows, int32_t columns) {
     Workload w{shape, rows, columns, std::vector<double>((size_t)rows * (size_t)columns)};
-    Random random{seedOf(shape, rows, columns)};
+    // The NaN workloads start from the uniform one's very values, so that the
+    // two times compare directly.
+    Random random{seedOf(holdsNaN(shape) ? Shape::Uniform : shape, rows, columns)};
     auto set = [&](int32_t r, int32_t m, double v) { w.values[(size_t)r + (size_t)m * (size_t)rows] = v; };
     switch (shape) {
         case Shape::Uniform:
+        case Shape::NaNOne:
+        case Shape::NaNSparse:
             for (int32_t m = 0; m < columns; ++m)
                 for (int32_t r = 0; r < rows; ++r) set(r, m, random.unit());
             break;
@@ -120,6 +138,11 @@ Workload makeWorkload(Shape shape, int32_t rows, int32_t columns) {
             }
             break;
         }
+    }
+    Random where{seedOf(shape, rows, columns)};
+    if (shape == Shape::NaNOne) set((int32_t)where.below((uint64_t)rows), 0, std::nan(""));
+    if (shape == Shape::NaNSparse) {
+        for (int32_t r = 0; r < rows; r += 100) set(r, (int32_t)where.below((uint64_t)columns), std::nan(""));
     }
     return w;
 }

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
-enum class Shape { Uniform, Layered, Chain, SingleFront };
+// NaNOne and NaNSparse are the uniform workload's values with NaN written
+// into them: one row's first objective, or one objective (the generator's
+// choice) of every hundredth row.
+enum class Shape { Uniform, Layered, Chain, SingleFront, NaNOne, NaNSparse };
 
 const std::vector<Shape> &allShapes();
 std::string shapeName(Shape shape);  // as the table and --shape spell it
+std::string shapeTitle(Shape shape);  // as the table's first column says it
+bool holdsNaN(Shape shape);
 bool parseShape(const std::string &text, Shape *shape);
 
 struct Workload {

@@ -1,30 +1,38 @@
 #include "index.h"
 
-// Without NaN, the presort puts every member of a front before the candidate,
-// so no member is worse in the first objective. The reference probe visits
-// members newest first, counts each until it meets one that is not worse in any
-// objective, and stops there: that member ends the probe uncounted when it is
-// identical to the candidate and dominates it otherwise. So the probe is fully
-// decided by j, the position of the newest member not worse than the candidate
-// in objectives 1 ... M - 1:
+// The reference probe visits members newest first, counts each until it meets
+// one that is not worse than the candidate in any objective, and stops there:
+// that member ends the probe uncounted when it is identical to the candidate
+// and dominates it otherwise. So the probe is fully decided by j, the position
+// of the newest member not worse in any objective:
 //   none:        not dominated, frontSize counted;
 //   identical:   not dominated, frontSize - 1 - j counted;
 //   otherwise:   dominated, frontSize - j counted.
-// With one or two objectives, and no NaN, only the newest member matters.
+// Without NaN the presort puts every member before the candidate in the first
+// objective, so only objectives 1 ... M - 1 are searched. With NaN the order is
+// not transitive; when it leaves some row below an earlier one in objective 0,
+// all M objectives are searched. An objective with NaN on either side is never
+// worse, so a member's NaN is held as -inf and the candidate's as +inf; a row
+// holding NaN is identical to no row, which is checked on the rows themselves.
+// With two objectives the reference probe examines only the newest member.
 //
-// For three or more objectives each front keeps its newest member in a
-// segment tree over the fronts (the sequential search also reads the bounds
-// above the leaves) and its older members (objectives 1 ... M - 1 only) in a
-// forest of static k-d trees over consecutive runs of positions, sizes
-// kBlock * kMerge^t in counter fashion, plus a tail of the members not yet in
-// a tree. Newer trees hold higher positions, so the first place (newest
-// first) that holds any member not worse than the candidate holds j. Each
-// tree node keeps the bounding box of its members and their highest position,
-// which prunes whole subtrees.
+// For the searched probes each front keeps its newest member in a segment
+// tree over the fronts (the sequential search also reads the bounds above the
+// leaves) and its older members (the searched objectives only) in a forest of
+// static k-d trees over consecutive runs of positions, sizes kBlock * kMerge^t
+// in counter fashion, plus a tail of the members not yet in a tree. Newer
+// trees hold higher positions, so the first place (newest first) that holds
+// any member not worse than the candidate holds j. Each tree node keeps the
+// minima of its members and their highest position, which prune whole
+// subtrees; a leaf keeps its members' coordinates side by side, so that a few
+// vector comparisons screen all of them, and only those that pass are
+// compared exactly. Both are held in single precision, whose conversion is
+// monotone: a value at or below another stays at or below it, so neither ever
+// makes a member look worse than it is.
 
 namespace {
 
-const int32_t kLeaf = 8;              // members per leaf
+const int32_t kLeaf = 16;             // members per leaf
 const int32_t kBlock = 32;            // members per smallest tree; a multiple of kLeaf
 const int32_t kMerge = 4;             // trees of one size merged into one; a power of two
 const int32_t kMaxDepth = 64;         // levels of a tree, at most
@@ -34,9 +42,25 @@ struct Tree {
     int32_t size;       // kBlock * kMerge^t members
     int32_t *position;  // member positions, in k-d order
     double *point;      // size x D coordinates, in k-d order
-    double *box;        // per node: D minima, then D maxima
+    float *sketch;      // per leaf: D rows of kLeaf coordinates, in single precision
+    float *lowest;      // per node: its members' D minima in single precision, padded
     int32_t *highest;   // per node: highest position below it
 };
+
+// Coordinates padded to whole vectors of four; the padding never decides.
+inline int32_t paddedWidth(int32_t d) { return (d + 3) / 4 * 4; }
+
+// A candidate as the searches take it: its searched objectives, and the same
+// in single precision for the sketches.
+struct Query {
+    const double *point;
+    const float *single;
+};
+
+// Coordinate m of four members of a leaf, and which of them pass.
+typedef float Lanes __attribute__((vector_size(4 * sizeof(float))));
+typedef int32_t LaneMask __attribute__((vector_size(4 * sizeof(int32_t))));
+static_assert(kLeaf % 4 == 0 && kLeaf <= 32, "a leaf's members are screened four at a time into 32 bits");
 
 }  // namespace
 
@@ -62,6 +86,27 @@ inline bool notWorse(const double *p, const double *c, int32_t d) {
     return true;
 }
 
+// The same on all coordinates at once, two at a time: one branch for the
+// whole member, where a scan meets members that fail at any coordinate.
+typedef double Pair __attribute__((vector_size(16)));
+typedef int64_t PairMask __attribute__((vector_size(16)));
+
+template <int32_t D>
+inline bool notWorseAnywhere(const double *p, const double *c, int32_t d) {
+    const int32_t n = D > 0 ? D : d;
+    PairMask worse = {0, 0};
+    int32_t m = 0;
+    for (; m + 2 <= n; m += 2) {
+        Pair a, b;
+        memcpy(&a, p + m, sizeof a);
+        memcpy(&b, c + m, sizeof b);
+        worse |= (PairMask)(a > b);
+    }
+    bool any = (worse[0] | worse[1]) != 0;
+    if (m < n) any |= p[m] > c[m];
+    return !any;
+}
+
 inline void copyPoint(double *to, const double *from, int32_t d) {
     for (int32_t m = 0; m < d; ++m) to[m] = from[m];
 }
@@ -81,7 +126,7 @@ inline void swapMembers(int32_t *position, double *point, int32_t a, int32_t b, 
 
 // Rearranges members [lo, hi) so that those before mid have coordinate axis no
 // greater than those from mid on. Only balance depends on it: queries use the
-// nodes' boxes, never the split. So a pivot sequence that would make the
+// nodes' minima, never the split. So a pivot sequence that would make the
 // selection quadratic is cut short, leaving a worse split but the same answers.
 void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis, int32_t d) {
     for (int32_t rounds = 0; hi - lo > 1 && rounds < kSelectionRounds; ++rounds) {
@@ -110,8 +155,15 @@ void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int3
     }
 }
 
-void boundLeaf(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
-    double *lower = tree->box + (size_t)node * 2 * d;
+// A tree being built: its members and every node's box in full precision.
+struct Build {
+    Tree *tree;
+    double *box;  // per node: D minima, then D maxima
+};
+
+void boundLeaf(Build *build, int32_t node, int32_t lo, int32_t hi, int32_t d) {
+    Tree *tree = build->tree;
+    double *lower = build->box + (size_t)node * 2 * d;
     double *upper = lower + d;
     copyPoint(lower, tree->point + (size_t)lo * d, d);
     copyPoint(upper, tree->point + (size_t)lo * d, d);
@@ -130,28 +182,30 @@ void boundLeaf(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
 // Builds node (covering members [lo, hi)) and everything below it. On entry
 // the node's box holds an estimate that contains its members, which is enough
 // to choose the axis to split; on return it holds their exact bounds.
-void buildNode(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
+// Splits choose among coordinates splitFrom ... d - 1.
+void buildNode(Build *build, int32_t node, int32_t lo, int32_t hi, int32_t d, int32_t splitFrom) {
     if (hi - lo <= kLeaf) {
-        boundLeaf(tree, node, lo, hi, d);
+        boundLeaf(build, node, lo, hi, d);
         return;
     }
-    double *lower = tree->box + (size_t)node * 2 * d;
+    Tree *tree = build->tree;
+    double *lower = build->box + (size_t)node * 2 * d;
     double *upper = lower + d;
-    int32_t axis = 0;
-    for (int32_t m = 1; m < d; ++m)
+    int32_t axis = splitFrom;
+    for (int32_t m = splitFrom + 1; m < d; ++m)
         if (upper[m] - lower[m] > upper[axis] - lower[axis]) axis = m;
     int32_t mid = lo + (hi - lo) / 2;
     selectMedian(tree->position, tree->point, lo, hi, mid, axis, d);
     const double split = tree->point[(size_t)mid * d + axis];
     const int32_t left = 2 * node + 1, right = left + 1;
-    double *leftBox = tree->box + (size_t)left * 2 * d;
-    double *rightBox = tree->box + (size_t)right * 2 * d;
+    double *leftBox = build->box + (size_t)left * 2 * d;
+    double *rightBox = build->box + (size_t)right * 2 * d;
     copyPoint(leftBox, lower, 2 * d);
     copyPoint(rightBox, lower, 2 * d);
     leftBox[d + axis] = split;
     rightBox[axis] = split;
-    buildNode(tree, left, lo, mid, d);
-    buildNode(tree, right, mid, hi, d);
+    buildNode(build, left, lo, mid, d, splitFrom);
+    buildNode(build, right, mid, hi, d, splitFrom);
     for (int32_t m = 0; m < d; ++m) {
         lower[m] = leftBox[m] < rightBox[m] ? leftBox[m] : rightBox[m];
         upper[m] = leftBox[d + m] > rightBox[d + m] ? leftBox[d + m] : rightBox[d + m];
@@ -162,32 +216,116 @@ void buildNode(Tree *tree, int32_t node, int32_t lo, int32_t hi, int32_t d) {
 void releaseTree(Tree *tree) {
     releaseMemory(tree->position);
     releaseMemory(tree->point);
-    releaseMemory(tree->box);
+    releaseMemory(tree->sketch);
+    releaseMemory(tree->lowest);
     releaseMemory(tree->highest);
 }
 
+// The single-precision forms the searches read: per leaf, each coordinate of
+// its members side by side; per node, its minima, padded with -inf, which is
+// never worse. The conversion is monotone: a value at or below another stays
+// at or below it, so neither form ever makes a member look worse than it is.
+void sketchTree(Tree *tree, const double *box, int32_t nodes, int32_t d) {
+    for (int32_t i = 0; i < tree->size; ++i) {
+        float *lanes = tree->sketch + (size_t)(i / kLeaf) * kLeaf * d + i % kLeaf;
+        for (int32_t m = 0; m < d; ++m) lanes[(size_t)m * kLeaf] = (float)tree->point[(size_t)i * d + m];
+    }
+    const int32_t padded = paddedWidth(d);
+    for (int32_t node = 0; node < nodes; ++node) {
+        float *lowest = tree->lowest + (size_t)node * padded;
+        for (int32_t m = 0; m < padded; ++m)
+            lowest[m] = m < d ? (float)box[(size_t)node * 2 * d + m] : -__builtin_huge_valf();
+    }
+}
+
 // A tree over the given members, which it takes over in order to rearrange.
-bool buildTree(Tree *tree, int32_t *position, double *point, int32_t size, int32_t d) {
+bool buildTree(Tree *tree, int32_t *position, double *point, int32_t size, int32_t d, int32_t splitFrom) {
     int32_t nodes = 2 * (size / kLeaf) - 1;
     tree->size = size;
     tree->position = position;
     tree->point = point;
-    tree->box = static_cast<double *>(allocateMemory((size_t)nodes * 2 * d * sizeof(double)));
     tree->highest = static_cast<int32_t *>(allocateMemory((size_t)nodes * sizeof(int32_t)));
-    if (tree->box == nullptr || tree->highest == nullptr) {
-        releaseMemory(tree->box);
+    tree->sketch = static_cast<float *>(allocateMemory((size_t)size * d * sizeof(float)));
+    tree->lowest = static_cast<float *>(allocateMemory((size_t)nodes * paddedWidth(d) * sizeof(float)));
+    Build build = {tree, static_cast<double *>(allocateMemory((size_t)nodes * 2 * d * sizeof(double)))};
+    if (build.box == nullptr || tree->highest == nullptr || tree->sketch == nullptr || tree->lowest == nullptr) {
+        releaseMemory(build.box);
         releaseMemory(tree->highest);
+        releaseMemory(tree->sketch);
+        releaseMemory(tree->lowest);
         return false;
     }
-    boundLeaf(tree, 0, 0, size, d);
-    buildNode(tree, 0, 0, size, d);
+    boundLeaf(&build, 0, 0, size, d);
+    buildNode(&build, 0, 0, size, d, splitFrom);
+    sketchTree(tree, build.box, nodes, d);
+    releaseMemory(build.box);
     return true;
 }
 
-// Highest position in the tree of a member not worse than c, or -1.
+// One bit per lane: set where the lane is all ones.
+inline uint32_t laneBits(LaneMask mask) {
+#if defined(__SSE__)
+    return (uint32_t)__builtin_ia32_movmskps((Lanes)mask);
+#else
+    return (uint32_t)(mask[0] != 0) | (uint32_t)(mask[1] != 0) << 1 | (uint32_t)(mask[2] != 0) << 2 |
+           (uint32_t)(mask[3] != 0) << 3;
+#endif
+}
+
+// The members of a leaf whose sketch is not worse than the candidate's in any
+// coordinate, as bits: all those not worse than the candidate, and maybe
+// more. Four members at a time, every coordinate without a branch.
 template <int32_t D>
-int32_t searchTree(const Tree *tree, const double *c, int32_t dynamic) {
+uint32_t screenLeaf(const float *sketch, const float *single, int32_t d) {
+    const int32_t n = D > 0 ? D : d;
+    uint32_t passing = 0;
+    for (int32_t group = 0; group < kLeaf; group += 4) {
+        LaneMask pass = {-1, -1, -1, -1};
+        for (int32_t m = 0; m < n; ++m) {
+            Lanes lanes;
+            memcpy(&lanes, sketch + (size_t)m * kLeaf + group, sizeof lanes);
+            const Lanes limit = {single[m], single[m], single[m], single[m]};
+            pass &= (LaneMask)(lanes <= limit);
+        }
+        passing |= laneBits(pass) << group;
+    }
+    return passing;
+}
+
+// Whether a node's minima are worse than the candidate's in some coordinate,
+// in single precision: then they are in full precision too, and so is every
+// member below it in that coordinate.
+template <int32_t D>
+inline bool anyWorse(const float *lowest, const float *single, int32_t d) {
+    const int32_t padded = paddedWidth(D > 0 ? D : d);
+    LaneMask worse = {0, 0, 0, 0};
+    for (int32_t m = 0; m < padded; m += 4) {
+        Lanes a, b;
+        memcpy(&a, lowest + m, sizeof a);
+        memcpy(&b, single + m, sizeof b);
+        worse |= (LaneMask)(a > b);
+    }
+    return laneBits(worse) != 0;
+}
+
+// Highest position above best of a leaf member not worse than the candidate.
+template <int32_t D>
+int32_t searchLeaf(const Tree *tree, int32_t leaf, const Query &q, int32_t d, int32_t best) {
+    for (uint32_t passing = screenLeaf<D>(tree->sketch + (size_t)leaf * kLeaf * d, q.single, d); passing != 0;
+         passing &= passing - 1) {
+        const int32_t member = leaf * kLeaf + __builtin_ctz(passing);
+        if (tree->position[member] > best && notWorse<D>(tree->point + (size_t)member * d, q.point, d))
+            best = tree->position[member];
+    }
+    return best;
+}
+
+// The nodes test their minima alone: a box wholly not worse than the
+// candidate is rare enough that testing for it costs more than it saves.
+template <int32_t D>
+int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
     const int32_t d = D > 0 ? D : dynamic;
+    const int32_t padded = paddedWidth(d);
     const int32_t leaves = tree->size / kLeaf;
     int32_t stack[kMaxDepth * 2];
     int32_t top = 0;
@@ -196,21 +334,15 @@ int32_t searchTree(const Tree *tree, const double *c, int32_t dynamic) {
     while (top > 0) {
         int32_t node = stack[--top];
         if (tree->highest[node] <= best) continue;
-        const double *lower = tree->box + (size_t)node * 2 * d;
-        if (!notWorse<D>(lower, c, d)) continue;
-        if (notWorse<D>(lower + d, c, d)) {
-            best = tree->highest[node];
-            continue;
-        }
+        if (anyWorse<D>(tree->lowest + (size_t)node * padded, q.single, d)) continue;
         if (node >= leaves - 1) {
-            int32_t first = (node - (leaves - 1)) * kLeaf;
-            for (int32_t i = first; i < first + kLeaf; ++i) {
-                if (tree->position[i] > best && notWorse<D>(tree->point + (size_t)i * d, c, d))
-                    best = tree->position[i];
-            }
+            best = searchLeaf<D>(tree, node - (leaves - 1), q, d, best);
             continue;
         }
         int32_t left = 2 * node + 1, right = left + 1;
+        // Both children's minima are on their way while the first is examined.
+        __builtin_prefetch(tree->lowest + (size_t)left * padded);
+        __builtin_prefetch(tree->lowest + (size_t)right * padded);
         if (tree->highest[left] > tree->highest[right]) {
             stack[top++] = right;
             stack[top++] = left;
@@ -223,16 +355,35 @@ int32_t searchTree(const Tree *tree, const double *c, int32_t dynamic) {
 }
 
 template <int32_t D>
-int32_t searchForest(const FrontForest *forest, const double *c, int32_t dynamic) {
+int32_t searchForest(const FrontForest *forest, const Query &q, int32_t dynamic) {
     const int32_t d = D > 0 ? D : dynamic;
     for (int32_t i = forest->tailCount - 1; i >= 0; --i) {
-        if (notWorse<D>(forest->tailPoint + (size_t)i * d, c, d)) return forest->tailPosition[i];
+        if (notWorseAnywhere<D>(forest->tailPoint + (size_t)i * d, q.point, d)) return forest->tailPosition[i];
     }
     for (int32_t t = forest->treeCount - 1; t >= 0; --t) {
-        int32_t j = searchTree<D>(&forest->trees[t], c, d);
+        int32_t j = searchTree<D>(&forest->trees[t], q, d);
         if (j >= 0) return j;
     }
     return -1;
+}
+
+// The forest search with the number of coordinates fixed at compile time up
+// to twelve, which makes every loop over them straight code.
+int32_t searchForestOf(const FrontForest *forest, const Query &q, int32_t d) {
+    switch (d) {
+        case 2: return searchForest<2>(forest, q, 2);
+        case 3: return searchForest<3>(forest, q, 3);
+        case 4: return searchForest<4>(forest, q, 4);
+        case 5: return searchForest<5>(forest, q, 5);
+        case 6: return searchForest<6>(forest, q, 6);
+        case 7: return searchForest<7>(forest, q, 7);
+        case 8: return searchForest<8>(forest, q, 8);
+        case 9: return searchForest<9>(forest, q, 9);
+        case 10: return searchForest<10>(forest, q, 10);
+        case 11: return searchForest<11>(forest, q, 11);
+        case 12: return searchForest<12>(forest, q, 12);
+        default: return searchForest<0>(forest, q, d);
+    }
 }
 
 // Turns a full tail into a tree, then merges the newest trees while two of
@@ -274,7 +425,7 @@ bool flushTail(FastProbe *fast, FrontForest *forest) {
     for (int32_t i = 0; i < kBlock; ++i) position[filled + i] = forest->tailPosition[i];
     for (size_t i = 0; i < (size_t)kBlock * d; ++i) point[(size_t)filled * d + i] = forest->tailPoint[i];
     Tree tree;
-    if (!buildTree(&tree, position, point, size, d)) {
+    if (!buildTree(&tree, position, point, size, d, fast->splitFrom)) {
         releaseMemory(position);
         releaseMemory(point);
         return false;
@@ -333,10 +484,23 @@ bool reserveFront(FastProbe *fast, int32_t k) {
     return true;
 }
 
+// NaN as the index holds it: never worse, whatever it is compared with.
+inline double memberValue(double x) { return x == x ? x : -__builtin_huge_val(); }
+inline double candidateValue(double x) { return x == x ? x : __builtin_huge_val(); }
+
 void loadCandidate(FastProbe *fast, int32_t c) {
     if (fast->loadedRow == c) return;
-    for (int32_t m = 0; m < fast->dimensions; ++m) fast->candidate[m] = objective(c, m + 1);
-    fast->candidateFirst = objective(c, 0);
+    bool holdsNaN = false;
+    for (int32_t m = 0; m < M; ++m) {
+        double v = objective(c, m);
+        fast->candidateRow[m] = v;
+        holdsNaN |= v != v;
+    }
+    for (int32_t m = 0; m < fast->dimensions; ++m) {
+        fast->candidate[m] = candidateValue(fast->candidateRow[m + fast->firstObjective]);
+        fast->candidateSingle[m] = (float)fast->candidate[m];
+    }
+    fast->candidateHoldsNaN = holdsNaN;
     fast->loadedRow = c;
 }
 
@@ -346,12 +510,19 @@ bool samePoint(const double *p, const double *c, int32_t d) {
     return true;
 }
 
-// Most rows differ in the first objective, which the candidate keeps at hand.
+// On the rows themselves, where NaN equals nothing.
 bool identicalToCandidate(const FastProbe *fast, int32_t p) {
-    if (!(objective(p, 0) == fast->candidateFirst)) return false;
-    for (int32_t m = 1; m < M; ++m)
-        if (!(objective(p, m) == fast->candidate[m - 1])) return false;
+    if (fast->candidateHoldsNaN) return false;
+    for (int32_t m = 0; m < M; ++m)
+        if (!(objective(p, m) == fast->candidateRow[m])) return false;
     return true;
+}
+
+// Whether member p, whose searched objectives stand at stored, is identical to
+// the candidate: without NaN the stored values can tell.
+bool identicalMember(const FastProbe *fast, const double *stored, int32_t p) {
+    if (!fast->exactPoints) return identicalToCandidate(fast, p);
+    return samePoint(stored, fast->candidate, fast->dimensions) && objective(p, 0) == fast->candidateRow[0];
 }
 
 // Node of the newest-member tree: the largest value of each objective below it.
@@ -390,7 +561,7 @@ const double *newestOf(const FastProbe *fast, int32_t k) {
 void updateNewest(FastProbe *fast, int32_t k, int32_t row) {
     const int32_t d = fast->dimensions;
     double *leaf = fast->newestBound + (size_t)(fast->newestLeaves + k) * d;
-    for (int32_t m = 0; m < d; ++m) leaf[m] = objective(row, m + 1);
+    for (int32_t m = 0; m < d; ++m) leaf[m] = memberValue(objective(row, m + fast->firstObjective));
     if (M <= 3) return;
     for (int64_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2)
         boundFromChildren(fast->newestBound, node, d);
@@ -410,34 +581,88 @@ int64_t firstWorse(const FastProbe *fast, int64_t node, int64_t lo, int64_t widt
     return firstWorse(fast, 2 * node + 1, lo + width / 2, width / 2, fronts, c);
 }
 
+// First front from lo on, below fronts, whose newest member is identical to
+// the candidate, or -1. Below fronts every newest member is not worse than the
+// candidate, so an identical one must reach it in every searched objective;
+// a node whose bound falls short in one holds none (the empty leaves beyond
+// the last front hold 0, which only loosens the bound).
+int64_t firstIdentical(const FastProbe *fast, const FrontTable *table, int64_t node, int64_t lo, int64_t width,
+                       int32_t fronts) {
+    if (lo >= fronts) return -1;
+    const double *bound = fast->newestBound + (size_t)node * fast->dimensions;
+    for (int32_t m = 0; m < fast->dimensions; ++m)
+        if (bound[m] < fast->candidate[m]) return -1;
+    if (width == 1) {
+        const int32_t k = (int32_t)lo;
+        return identicalToCandidate(fast, table->fronts[k][table->frontSize[k] - 1]) ? lo : -1;
+    }
+    int64_t found = firstIdentical(fast, table, 2 * node, lo, width / 2, fronts);
+    if (found >= 0) return found;
+    return firstIdentical(fast, table, 2 * node + 1, lo + width / 2, width / 2, fronts);
+}
+
+// Whether the presort leaves some row below an earlier one in objective 0,
+// NaN aside: only NaN's broken transitivity can.
+bool firstObjectiveOutOfOrder(SortState *state, const int32_t *order) {
+    const double *leading = state->index->leading;
+    double highest = -__builtin_huge_val();
+    for (int32_t i = 0; i < N; ++i) {
+        double v = leading != nullptr ? leading[(size_t)i * M] : objective(order[i], 0);
+        if (v < highest) return true;
+        if (v > highest) highest = v;
+    }
+    return false;
+}
 }  // namespace
 
-double *leadingObjectives(SortState *state) { return state->index != nullptr ? state->index->leading : nullptr; }
+double **leadingObjectives(SortState *state) {
+    return state->index != nullptr && M <= 2 ? &state->index->leading : nullptr;
+}
 
 bool prepareIndex(SortState *state) {
     state->index = nullptr;
     FastProbe *fast = static_cast<FastProbe *>(allocateZeroed(1, sizeof(FastProbe)));
     if (fast == nullptr) return false;
-    fast->dimensions = M >= 3 ? M - 1 : 0;
     fast->loadedRow = 0;
     state->index = fast;
-    if (fast->dimensions == 0) {
-        fast->leading = static_cast<double *>(allocateMemory((size_t)N * M * sizeof(double)));
-        if (fast->leading == nullptr) return false;
-    } else {
-        fast->candidate = static_cast<double *>(allocateMemory((size_t)fast->dimensions * sizeof(double)));
-        if (fast->candidate == nullptr) return false;
-    }
     return true;
+}
+
+bool settleIndex(SortState *state, const int32_t *order, bool consistent) {
+    FastProbe *fast = state->index;
+    fast->exactPoints = consistent;
+    fast->laddered = consistent && M <= 2;
+    if (M == 2) return true;
+    const bool allObjectives = !consistent && firstObjectiveOutOfOrder(state, order);
+    if (M == 1 && !allObjectives) return true;
+    fast->laddered = false;
+    fast->firstObjective = allObjectives ? 0 : 1;
+    fast->dimensions = M - fast->firstObjective;
+    fast->splitFrom = fast->dimensions > 1 && fast->firstObjective == 0 ? 1 : 0;
+    fast->candidate = static_cast<double *>(allocateMemory((size_t)fast->dimensions * sizeof(double)));
+    fast->candidateSingle = static_cast<float *>(allocateZeroed((size_t)paddedWidth(fast->dimensions), sizeof(float)));
+    fast->candidateRow = static_cast<double *>(allocateMemory((size_t)M * sizeof(double)));
+    return fast->candidate != nullptr && fast->candidateSingle != nullptr && fast->candidateRow != nullptr;
+}
+
+// Makes key as front k's newest key, unless that breaks the keys' order,
+// which ends the ladder's use for this sort.
+static bool ladderNewest(FastProbe *fast, int32_t k, double key) {
+    const KeyLadder *ladder = &fast->ladder;
+    if ((k > 0 && ladderKey(ladder, k - 1) > key) || (k + 1 < ladder->count && ladderKey(ladder, k + 1) < key)) {
+        fast->laddered = false;
+        return true;
+    }
+    return ladderPut(&fast->ladder, k, key);
 }
 
 static bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
     FastProbe *fast = state->index;
     if (!reserveFront(fast, k)) return false;
     if (fast->dimensions == 0) {
-        for (int32_t m = 0; m < M; ++m)
-            fast->newest[(size_t)k * M + m] = fast->leading[(size_t)state->position * M + m];
-        return true;
+        const double *row = fast->leading + (size_t)state->position * M;
+        for (int32_t m = 0; m < M; ++m) fast->newest[(size_t)k * M + m] = row[m];
+        return !fast->laddered || ladderNewest(fast, k, row[M - 1]);
     }
     // The newest member lives in the newest-member tree alone; it joins the
     // front's forest when the next member arrives.
@@ -456,16 +681,20 @@ int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical) {
     const int32_t fronts = table->frontCount;
     int64_t found = firstWorse(fast, 1, 0, fast->newestLeaves, fronts, fast->candidate);
     const int32_t first = found < 0 || found > fronts ? fronts : (int32_t)found;
-    // An identical newest member can only stand in the last of these fronts:
-    // a later front's members are dominated by some member of every earlier
-    // front, and no member of a front dominates another.
-    if (first > 0 && identicalToCandidate(fast, table->fronts[first - 1][table->frontSize[first - 1] - 1])) {
-        *identical = true;
-        table->comparisonCount += (ComparisonCount)(first - 1);
-        return first - 1;
+    // Without NaN an identical newest member can only stand in the last of
+    // these fronts: a later front's members are dominated by some member of
+    // every earlier front, and no member of a front dominates another. With NaN
+    // neither holds, and the bounds find the first.
+    int32_t taker = first;
+    if (first > 0 && fast->exactPoints) {
+        if (identicalToCandidate(fast, table->fronts[first - 1][table->frontSize[first - 1] - 1])) taker = first - 1;
+    } else if (first > 0 && !fast->candidateHoldsNaN) {
+        int64_t k = firstIdentical(fast, table, 1, 0, fast->newestLeaves, first);
+        if (k >= 0) taker = (int32_t)k;
     }
-    table->comparisonCount += (ComparisonCount)first;
-    return first;
+    *identical = taker < first;
+    table->comparisonCount += (ComparisonCount)taker;
+    return taker;
 }
 
 bool openFrontIndex(SortState *state, int32_t k, int32_t c) { return recordMember(state, k, 0, c); }
@@ -484,17 +713,10 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
     bool identical;
     const double *newest = newestOf(fast, k);
     if (notWorse<0>(newest, fast->candidate, fast->dimensions)) {
-        // Compared in the objectives at hand before the matrix is read.
         j = size - 1;
-        identical = samePoint(newest, fast->candidate, fast->dimensions) &&
-                    objective(table->fronts[k][j], 0) == fast->candidateFirst;
+        identical = identicalMember(fast, newest, table->fronts[k][j]);
     } else {
-        switch (fast->dimensions) {
-            case 2: j = searchForest<2>(forest, fast->candidate, 2); break;
-            case 3: j = searchForest<3>(forest, fast->candidate, 3); break;
-            case 4: j = searchForest<4>(forest, fast->candidate, 4); break;
-            default: j = searchForest<0>(forest, fast->candidate, fast->dimensions); break;
-        }
+        j = searchForestOf(forest, Query{fast->candidate, fast->candidateSingle}, fast->dimensions);
         if (j < 0) {
             table->comparisonCount += (ComparisonCount)size;
             return false;
@@ -520,6 +742,10 @@ void releaseIndex(SortState *state) {
     releaseMemory(fast->leading);
     releaseMemory(fast->newestBound);
     releaseMemory(fast->candidate);
+    releaseMemory(fast->candidateRow);
+    releaseMemory(fast->candidateSingle);
+    releaseLadder(&fast->ladder);
+    releaseMemory(fast->probes);
     releaseMemory(fast);
     state->index = nullptr;
 }

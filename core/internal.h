@@ -22,10 +22,11 @@ extern "C" {
 
 int compare(const void *a, const void *b);
 int32_t *presort(void);
-// presort, told whether the population holds no NaN (consistent), also
-// leaving the first min(M, 2) objectives of each row, in presort order, in
-// leading when it is not null.
-int32_t *presortKeeping(double *leading, bool consistent);
+// presort, told whether the population holds no NaN (consistent); when
+// leading is not null, also hands over in *leading a block holding the first
+// min(M, 2) objectives of each row, in presort order, for the caller to
+// release.
+int32_t *presortKeeping(double **leading, bool consistent);
 bool holdsNaN(void);
 
 bool createFrontTable(SortState *state);

@@ -42,6 +42,8 @@ inline bool before(const SortKey &a, const SortKey &b) {
     return compareFrom(a.row, b.row, 2) < 0;
 }
 
+// ---- with NaN: the merge sort, whose arrangement defines the order --------
+
 const int32_t kRun = 24;
 
 // Stable insertion sort of keys[lo, hi). Bounded by lo whatever before() says.
@@ -62,7 +64,12 @@ void insertionSort(SortKey *keys, int32_t lo, int32_t hi) {
 // element, so an inconsistent comparator cannot run it out of bounds.
 void merge(const SortKey *from, SortKey *to, int32_t lo, int32_t mid, int32_t hi) {
     int32_t i = lo, j = mid, out = lo;
-    while (i < mid && j < hi) to[out++] = before(from[j], from[i]) ? from[j++] : from[i++];
+    while (i < mid && j < hi) {
+        const bool right = before(from[j], from[i]);
+        to[out++] = from[right ? j : i];
+        j += right;
+        i += !right;
+    }
     while (i < mid) to[out++] = from[i++];
     while (j < hi) to[out++] = from[j++];
 }
@@ -84,6 +91,33 @@ SortKey *mergeSort(SortKey *keys, SortKey *scratch, int32_t count) {
     return keys;
 }
 
+// Sorts keys[0, count) in place, with scratch of the same size.
+void mergeSortInPlace(SortKey *keys, SortKey *scratch, int32_t count) {
+    const SortKey *sorted = mergeSort(keys, scratch, count);
+    if (sorted != keys) memcpy(keys, sorted, (size_t)count * sizeof(SortKey));
+}
+
+// ---- without NaN: buckets by value ----------------------------------------
+//
+// Without NaN the order is consistent, and any stable sort gives it. Keys go
+// into buckets of increasing value, each bucket into smaller ones in the
+// cache, until a bucket is small or nearly in order, where insertion sort
+// finishes it. A bucket's bounds come either from its values (linear, for
+// evenly spread data) or from their bit patterns (for data spread over many
+// magnitudes), whichever splits it more evenly. A run of one first objective
+// is sorted likewise by the second, and a run of both by the full order.
+
+const int32_t kSmall = 16;   // keys that insertion sort takes at once
+const int32_t kNearly = 32;  // largest bucket that leaves a range nearly in order
+const int32_t kMaxBuckets = 512;
+const int32_t kTopKeys = 512;  // keys per bucket wanted of the first split
+const int32_t kMaxDepth = 8;   // splits before the merge sort takes over
+
+// Which of a key's objectives a split orders by.
+enum Field { FIRST, SECOND };
+
+inline double valueOf(const SortKey &key, Field field) { return field == FIRST ? key.first : key.second; }
+
 // An unsigned key that orders doubles as < does, -0 and +0 alike; not for NaN.
 inline uint64_t radixKey(double x) {
     if (x == 0) x = 0;
@@ -92,51 +126,191 @@ inline uint64_t radixKey(double x) {
     return (bits >> 63) != 0 ? ~bits : bits | (uint64_t(1) << 63);
 }
 
-const int32_t kDigitBits = 11;
-const int32_t kDigits = (64 + kDigitBits - 1) / kDigitBits;
-const uint32_t kDigitValues = 1u << kDigitBits;
+inline int32_t bitLength(uint64_t x) {
+    int32_t bits = 0;
+    while (x != 0) {
+        ++bits;
+        x >>= 1;
+    }
+    return bits;
+}
 
-// Stable LSD radix sort by the first objective, digits whose value is the same
-// in every key skipped; returns the buffer holding the result.
-SortKey *radixSort(SortKey *keys, SortKey *scratch, int32_t count, uint32_t (*histogram)[kDigitValues]) {
+// A monotone map from values to count buckets: a larger value never goes to
+// a smaller bucket, which is all that the order needs.
+struct Buckets {
+    bool linear;
+    int32_t count;
+    double lowest, scale;  // linear: (v - lowest) * scale, clamped
+    uint64_t base;         // bits: (radixKey(v) - base) >> shift
+    int32_t shift;
+};
+
+inline int32_t bucketOf(const Buckets &b, double v) {
+    if (b.linear) {
+        double t = (v - b.lowest) * b.scale;
+        return !(t > 0) ? 0 : t >= b.count ? b.count - 1 : (int32_t)t;
+    }
+    return (int32_t)((radixKey(v) - b.base) >> b.shift);
+}
+
+struct Range {
+    double low, high;              // over all values
+    double finiteLow, finiteHigh;  // over the finite ones
+};
+
+inline void extend(Range *r, double v) {
+    if (v < r->low) r->low = v;
+    if (v > r->high) r->high = v;
+    if (v - v == 0) {
+        if (v < r->finiteLow) r->finiteLow = v;
+        if (v > r->finiteHigh) r->finiteHigh = v;
+    }
+}
+
+inline Range emptyRange() {
+    const double huge = __builtin_huge_val();
+    return Range{huge, -huge, huge, -huge};
+}
+
+// Both maps over a range; linear is false when the finite values leave no
+// usable scale. All values equal make one bits bucket.
+void bucketsFor(const Range &r, int32_t count, Buckets *linear, Buckets *bits) {
+    const uint64_t spread = radixKey(r.high) - radixKey(r.low);
+    int32_t shift = bitLength(spread) - bitLength((uint64_t)count - 1);
+    *bits = Buckets{false, count, 0, 0, radixKey(r.low), shift > 0 ? shift : 0};
+    double scale = r.finiteHigh > r.finiteLow ? count / (r.finiteHigh - r.finiteLow) : 0;
+    *linear = Buckets{scale > 0 && scale - scale == 0, count, r.finiteLow, scale, 0, 0};
+}
+
+// Of two bucket counts (count + 1 entries each, counts from entry 1), the
+// one whose largest bucket is smaller; turns its counts into starts.
+uint32_t *evenerSplit(uint32_t *a, uint32_t *b, int32_t count, bool useA, uint32_t *largest) {
+    uint32_t largestA = 0, largestB = 0;
+    for (int32_t k = 1; k <= count; ++k) {
+        if (a[k] > largestA) largestA = a[k];
+        if (b[k] > largestB) largestB = b[k];
+    }
+    const bool pickA = useA && largestA <= largestB;
+    uint32_t *chosen = pickA ? a : b;
+    *largest = pickA ? largestA : largestB;
+    for (int32_t k = 0; k < count; ++k) chosen[k + 1] += chosen[k];
+    return chosen;
+}
+
+inline int32_t bucketCount(int32_t keys, int32_t perBucket) {
+    int32_t count = 2;
+    while (count < kMaxBuckets && count * perBucket < keys) count *= 2;
+    return count;
+}
+
+void sortBucket(SortKey *keys, SortKey *scratch, int32_t count, Field field, int32_t depth);
+
+// A run of keys equal in the field: in order already with one objective; by
+// the second objective, then by the rest, otherwise.
+void sortRun(SortKey *keys, SortKey *scratch, int32_t count, Field field, int32_t depth) {
+    if (M < 2 || count < 2) return;
+    if (field == FIRST) {
+        sortBucket(keys, scratch, count, SECOND, depth);
+    } else if (M > 2) {
+        mergeSortInPlace(keys, scratch, count);
+    }
+}
+
+// Splits keys[0, count) into buckets in scratch, then finishes each.
+void splitBucket(SortKey *keys, SortKey *scratch, int32_t count, Field field, int32_t depth, const Range &range) {
+    Buckets linear, bits;
+    const int32_t buckets = bucketCount(count, 2);
+    bucketsFor(range, buckets, &linear, &bits);
+    uint32_t linearStart[kMaxBuckets + 1] = {}, bitsStart[kMaxBuckets + 1] = {};
     for (int32_t i = 0; i < count; ++i) {
-        uint64_t key = radixKey(keys[i].first);
-        for (int32_t b = 0; b < kDigits; ++b) ++histogram[b][(key >> (kDigitBits * b)) & (kDigitValues - 1)];
+        double v = valueOf(keys[i], field);
+        if (linear.linear) ++linearStart[bucketOf(linear, v) + 1];
+        ++bitsStart[bucketOf(bits, v) + 1];
     }
-    for (int32_t b = 0; b < kDigits; ++b) {
-        uint32_t *bucket = histogram[b];
-        uint32_t start = 0;
-        bool decides = true;
-        for (uint32_t v = 0; v < kDigitValues; ++v) {
-            if (bucket[v] == (uint32_t)count) decides = false;
-            uint32_t size = bucket[v];
-            bucket[v] = start;
-            start += size;
+    uint32_t largest;
+    uint32_t *start = evenerSplit(linearStart, bitsStart, buckets, linear.linear, &largest);
+    const Buckets &chosen = start == linearStart ? linear : bits;
+    for (int32_t i = 0; i < count; ++i) scratch[start[bucketOf(chosen, valueOf(keys[i], field))]++] = keys[i];
+    // start[k] is now where bucket k ends.
+    if (largest <= (uint32_t)kNearly) {
+        insertionSort(scratch, 0, count);
+    } else {
+        for (int32_t k = 0, from = 0; k < buckets; from = (int32_t)start[k++])
+            sortBucket(scratch + from, keys + from, (int32_t)start[k] - from, field, depth + 1);
+    }
+    memcpy(keys, scratch, (size_t)count * sizeof(SortKey));
+}
+
+// Sorts keys[0, count), all of one bucket of the field's buckets above, in
+// place; scratch holds as many keys.
+void sortBucket(SortKey *keys, SortKey *scratch, int32_t count, Field field, int32_t depth) {
+    if (count <= kSmall) {
+        insertionSort(keys, 0, count);
+        return;
+    }
+    if (depth >= kMaxDepth) {
+        mergeSortInPlace(keys, scratch, count);
+        return;
+    }
+    Range range = emptyRange();
+    for (int32_t i = 0; i < count; ++i) extend(&range, valueOf(keys[i], field));
+    if (range.low == range.high) {
+        sortRun(keys, scratch, count, field, depth);
+        return;
+    }
+    splitBucket(keys, scratch, count, field, depth, range);
+}
+
+// The first split reads the matrix itself: every row goes straight into its
+// bucket of the first objective. Returns the keys, in order, or null when
+// memory runs out.
+SortKey *sortConsistent() {
+    const double *first = f;
+    const double *second = M > 1 ? f + N : nullptr;
+    Range range = emptyRange();
+    for (int32_t i = 0; i < N; ++i) extend(&range, first[i]);
+    // One bucket when every first objective is the same.
+    const int32_t buckets = range.low == range.high ? 1 : bucketCount(N, kTopKeys);
+    Buckets linear, bits;
+    bucketsFor(range, buckets, &linear, &bits);
+    uint32_t linearStart[kMaxBuckets + 1] = {}, bitsStart[kMaxBuckets + 1] = {};
+    for (int32_t i = 0; i < N; ++i) {
+        if (linear.linear) ++linearStart[bucketOf(linear, first[i]) + 1];
+        ++bitsStart[bucketOf(bits, first[i]) + 1];
+    }
+    uint32_t largest;
+    uint32_t *start = evenerSplit(linearStart, bitsStart, buckets, linear.linear, &largest);
+    const Buckets &chosen = start == linearStart ? linear : bits;
+    SortKey *keys = static_cast<SortKey *>(allocateMemory((size_t)N * sizeof(SortKey)));
+    SortKey *scratch = static_cast<SortKey *>(allocateMemory((size_t)largest * sizeof(SortKey)));
+    if (keys == nullptr || scratch == nullptr) {
+        releaseMemory(keys);
+        releaseMemory(scratch);
+        return nullptr;
+    }
+    for (int32_t i = 0; i < N; ++i)
+        keys[start[bucketOf(chosen, first[i])]++] = SortKey{first[i], second != nullptr ? second[i] : 0.0, i + 1};
+    for (int32_t k = 0, from = 0; k < buckets; from = (int32_t)start[k++]) {
+        const int32_t size = (int32_t)start[k] - from;
+        if (buckets == 1) {
+            sortRun(keys, scratch, size, FIRST, 1);
+        } else {
+            sortBucket(keys + from, scratch, size, FIRST, 1);
         }
-        if (!decides) continue;
-        const int32_t shift = kDigitBits * b;
-        for (int32_t i = 0; i < count; ++i)
-            scratch[bucket[(radixKey(keys[i].first) >> shift) & (kDigitValues - 1)]++] = keys[i];
-        SortKey *swap = keys;
-        keys = scratch;
-        scratch = swap;
     }
+    releaseMemory(scratch);
     return keys;
 }
 
-// Without NaN: radix sort by the first objective, then each run of equal first
-// objectives in full lexicographic order.
-SortKey *sortConsistent(SortKey *keys, SortKey *scratch, int32_t count, uint32_t (*histogram)[kDigitValues]) {
-    SortKey *sorted = radixSort(keys, scratch, count, histogram);
-    SortKey *spare = sorted == keys ? scratch : keys;
-    if (M < 2) return sorted;
-    for (int32_t lo = 0, hi; lo < count; lo = hi) {
-        for (hi = lo + 1; hi < count && sorted[hi].first == sorted[lo].first;) ++hi;
-        if (hi - lo < 2) continue;
-        const SortKey *run = mergeSort(sorted + lo, spare + lo, hi - lo);
-        if (run != sorted + lo) memcpy(sorted + lo, run, (size_t)(hi - lo) * sizeof(SortKey));
-    }
-    return sorted;
+// With NaN: the merge sort over the rows in row order. Returns the block of
+// 2N keys and sets *sorted to the half holding the order, or null when memory
+// runs out.
+SortKey *sortInconsistent(SortKey **sorted) {
+    SortKey *keys = static_cast<SortKey *>(allocateMemory(2 * (size_t)N * sizeof(SortKey)));
+    if (keys == nullptr) return nullptr;
+    for (int32_t i = 0; i < N; ++i) keys[i] = SortKey{objective(i + 1, 0), M > 1 ? objective(i + 1, 1) : 0.0, i + 1};
+    *sorted = mergeSort(keys, keys + N, N);
+    return keys;
 }
 
 }  // namespace
@@ -149,43 +323,35 @@ extern "C" bool holdsNaN(void) {
 }
 
 // Row numbers 1 ... N in ascending lexicographic order; rows that compare
-// equal keep ascending row-number order. When leading is not null it receives
-// the first min(M, 2) objectives of each row in that order. consistent: the
-// population holds no NaN. Null when memory runs out.
-extern "C" int32_t *presortKeeping(double *leading, bool consistent) {
+// equal keep ascending row-number order. When leading is not null, *leading
+// receives a block holding the first min(M, 2) objectives of each row in that
+// order, which the caller releases: the keys' own block, overwritten front to
+// back (each row's values land at or before its key, once it is read).
+// consistent: the population holds no NaN. Null when memory runs out.
+extern "C" int32_t *presortKeeping(double **leading, bool consistent) {
     int32_t *order = static_cast<int32_t *>(allocateMemory((size_t)N * sizeof(int32_t)));
-    SortKey *keys = static_cast<SortKey *>(allocateMemory(2 * (size_t)N * sizeof(SortKey)));
-    if (order == nullptr || keys == nullptr) {
+    if (order == nullptr) return nullptr;
+    SortKey *sorted = nullptr;
+    SortKey *block = consistent ? sortConsistent() : sortInconsistent(&sorted);
+    if (block == nullptr) {
         releaseMemory(order);
-        releaseMemory(keys);
         return nullptr;
     }
-    for (int32_t i = 0; i < N; ++i) keys[i] = SortKey{objective(i + 1, 0), M > 1 ? objective(i + 1, 1) : 0.0, i + 1};
-    // With NaN the order is not transitive and only the merge sort's
-    // arrangement is defined; both give the same order otherwise.
-    const SortKey *sorted;
-    if (!consistent) {
-        sorted = mergeSort(keys, keys + N, N);
-    } else {
-        auto *histogram =
-            static_cast<uint32_t(*)[kDigitValues]>(allocateZeroed(kDigits, sizeof(uint32_t[kDigitValues])));
-        if (histogram == nullptr) {
-            releaseMemory(order);
-            releaseMemory(keys);
-            return nullptr;
-        }
-        sorted = sortConsistent(keys, keys + N, N, histogram);
-        releaseMemory(histogram);
+    if (consistent) sorted = block;
+    const int32_t width = M < 2 ? M : 2;
+    double *values = leading != nullptr ? reinterpret_cast<double *>(block) : nullptr;
+    for (int32_t i = 0; i < N; ++i) {
+        const SortKey key = sorted[i];
+        order[i] = key.row;
+        if (values == nullptr) continue;
+        values[(size_t)i * width] = key.first;
+        if (width == 2) values[(size_t)i * 2 + 1] = key.second;
     }
-    for (int32_t i = 0; i < N; ++i) order[i] = sorted[i].row;
     if (leading != nullptr) {
-        const int32_t width = M < 2 ? M : 2;
-        for (int32_t i = 0; i < N; ++i) {
-            leading[(size_t)i * width] = sorted[i].first;
-            if (width == 2) leading[(size_t)i * 2 + 1] = sorted[i].second;
-        }
+        *leading = values;
+    } else {
+        releaseMemory(block);
     }
-    releaseMemory(keys);
     return order;
 }
 

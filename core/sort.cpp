@@ -26,6 +26,14 @@ extern "C" void releaseSortResult(FrontTable *table, int32_t *order) {
     table->comparisonCount = 0;
 }
 
+// With three or more objectives the probes read each candidate's row from
+// the matrix, one objective to a cache line: they are fetched while the row
+// before is placed.
+static inline void prefetchRow(int32_t r) {
+    if (M < 3) return;
+    for (int32_t m = 0; m < M; ++m) __builtin_prefetch(f + (size_t)(r - 1) + (size_t)m * (size_t)N);
+}
+
 static SortOutcome abandon(SortState *state, int32_t *order, FrontTable *table, int32_t **orderOut) {
     releaseIndex(state);
     releaseSortResult(&state->table, order);
@@ -48,14 +56,17 @@ extern "C" SortOutcome sortFrontsUsing(ProbeMethod method, PlaceCandidate place,
     M = columns;
     SortState state = {};
     const bool consistent = !holdsNaN();
-    if (method == PROBE_FAST && consistent && !prepareIndex(&state)) return abandon(&state, nullptr, table, orderOut);
+    if (method == PROBE_FAST && !prepareIndex(&state)) return abandon(&state, nullptr, table, orderOut);
     int32_t *order = presortKeeping(leadingObjectives(&state), consistent);
     if (order == nullptr) return abandon(&state, order, table, orderOut);
+    if (state.index != nullptr && !settleIndex(&state, order, consistent))
+        return abandon(&state, order, table, orderOut);
     if (!createFrontTable(&state)) return abandon(&state, order, table, orderOut);
     state.position = 0;
     if (!openFront(&state, order[0])) return abandon(&state, order, table, orderOut);
     for (int32_t i = 1; i < N; ++i) {
         state.position = i;
+        if (i + 1 < N) prefetchRow(order[i + 1]);
         if (!place(&state, order[i])) return abandon(&state, order, table, orderOut);
     }
     releaseIndex(&state);

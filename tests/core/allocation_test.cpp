@@ -2,6 +2,7 @@
 // leave nothing allocated.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "failing_memory.h"
@@ -32,6 +33,25 @@ Population oneFront(int32_t rows, int32_t columns) {
     return p;
 }
 
+// Continuous values: with one or two objectives, many fronts whose newest
+// members' keys grow the ladder and its table of probes.
+Population continuous(int32_t rows, int32_t columns, uint32_t seed) {
+    std::mt19937 random(seed);
+    Population p = blankPopulation(rows, columns);
+    for (double &v : p.values) v = std::uniform_real_distribution<>(0, 1)(random);
+    return p;
+}
+
+// Continuous values with NaN in some first objectives: the presort leaves rows
+// out of order there, and the fast probe searches every objective.
+Population withNaN(int32_t rows, int32_t columns, uint32_t seed) {
+    std::mt19937 random(seed);
+    Population p = blankPopulation(rows, columns);
+    for (double &v : p.values) v = std::uniform_real_distribution<>(0, 1)(random);
+    for (int32_t r = 3; r < rows; r += 10) p.at(r, 0) = std::nan("");
+    return p;
+}
+
 TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
     const Case cases[] = {
         {"binary search, fast", randomPopulation(40, 3, 1), PROBE_FAST},
@@ -40,6 +60,11 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
         {"sequential search, reference", randomPopulation(40, 4, 4), PROBE_REFERENCE},
         {"one large front, three objectives", oneFront(300, 3), PROBE_FAST},
         {"one large front, four objectives", oneFront(300, 4), PROBE_FAST},
+        {"two objectives, many fronts", continuous(600, 2, 8), PROBE_FAST},
+        {"one objective", continuous(100, 1, 9), PROBE_FAST},
+        {"NaN, binary search", withNaN(300, 3, 5), PROBE_FAST},
+        {"NaN, sequential search", withNaN(300, 5, 6), PROBE_FAST},
+        {"NaN, one objective", withNaN(300, 1, 7), PROBE_FAST},
         {"chain", Population{{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}}, PROBE_FAST},
         {"single row", Population{{1, 2, 3}}, PROBE_FAST},
     };

@@ -83,6 +83,35 @@ TEST(Compare, FollowsOrderedIeeeComparisonObjectiveByObjective) {
     EXPECT_EQ(compareRows(p, 8, 2), 0);
 }
 
+// The merge sort that defines the order with NaN, written out plainly: runs of
+// 24 by insertion sort, then bottom-up merges where a right row goes first
+// only when strictly before, every comparison by compare().
+std::vector<int32_t> mergeSorted(const Population &p) {
+    usePopulation(p);
+    auto before = [](int32_t a, int32_t b) { return compare(&a, &b) < 0; };
+    std::vector<int32_t> rows(p.rows), merged(p.rows);
+    std::iota(rows.begin(), rows.end(), 1);
+    const int32_t n = p.rows;
+    for (int32_t lo = 0; lo < n; lo += 24) {
+        for (int32_t i = lo + 1; i < std::min(n, lo + 24); ++i) {
+            int32_t moving = rows[i], j = i;
+            for (; j > lo && before(moving, rows[j - 1]); --j) rows[j] = rows[j - 1];
+            rows[j] = moving;
+        }
+    }
+    for (int32_t width = 24; width < n; width *= 2) {
+        for (int32_t lo = 0; lo < n; lo += 2 * width) {
+            int32_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+            int32_t i = lo, j = mid, out = lo;
+            while (i < mid && j < hi) merged[out++] = before(rows[j], rows[i]) ? rows[j++] : rows[i++];
+            while (i < mid) merged[out++] = rows[i++];
+            while (j < hi) merged[out++] = rows[j++];
+        }
+        rows.swap(merged);
+    }
+    return rows;
+}
+
 // With NaN the comparator is not transitive; the presort must still end with
 // a permutation of 1 ... N and touch nothing outside it (the sanitizer build
 // checks the latter).
@@ -98,6 +127,24 @@ TEST(Presort, EndsWithAPermutationWhenNaNMakesTheOrderInconsistent) {
         std::vector<int32_t> identity(rows);
         std::iota(identity.begin(), identity.end(), 1);
         EXPECT_EQ(order, identity);
+    }
+}
+
+// With NaN the order is the merge sort's arrangement, step for step, whatever
+// the NaN make of it.
+TEST(Presort, FollowsTheMergeSortWithNaN) {
+    std::mt19937 random(17);
+    for (int32_t rows : {1, 23, 24, 25, 97, 1000, 5000}) {
+        for (int32_t columns = 1; columns <= 4; ++columns) {
+            for (int32_t nanEvery : {2, 7, 100}) {
+                Population p = blankPopulation(rows, columns);
+                for (double &v : p.values)
+                    v = random() % nanEvery == 0 ? NaN : std::uniform_real_distribution<>(0, 1)(random);
+                SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns) + ", NaN in 1 of " +
+                             std::to_string(nanEvery));
+                expectSameOrder(p, presorted(p), mergeSorted(p));
+            }
+        }
     }
 }
 
@@ -165,6 +212,87 @@ TEST(Presort, MatchesAStableSortOverTheWholeRangeOfDoubles) {
                              (drawn > 0 ? std::to_string(drawn) + " values drawn" : "all values"));
                 expectSameOrder(p, presorted(p), stablySorted(p));
             }
+        }
+    }
+}
+
+// Spreads of values that the presort's buckets split differently: evenly
+// (split by value), over hundreds of magnitudes (split by bit pattern), tight
+// clusters far apart, outliers and infinities beside even values, long runs
+// of one first objective (ordered by the second) and of both (by the rest).
+// Large enough for buckets within buckets.
+TEST(Presort, MatchesAStableSortOnSpreadsThatSplitDifferently) {
+    struct Spread {
+        const char *name;
+        double (*value)(int32_t column, std::mt19937 &random);
+    };
+    const Spread spreads[] = {
+        {"even", [](int32_t, std::mt19937 &g) { return std::uniform_real_distribution<>(-1, 1)(g); }},
+        {"many magnitudes",
+         [](int32_t, std::mt19937 &g) {
+             double v = std::exp(std::uniform_real_distribution<>(-700, 700)(g));
+             return g() % 2 ? v : -v;
+         }},
+        {"clusters far apart",
+         [](int32_t, std::mt19937 &g) {
+             const double centres[] = {-1e300, -1, 1e-300, 1e-5, 3, 1e200};
+             return centres[g() % 6] * (1 + 1e-9 * std::uniform_real_distribution<>(0, 1)(g));
+         }},
+        {"outliers and infinities",
+         [](int32_t, std::mt19937 &g) {
+             const double far[] = {-HUGE_VAL, -DBL_MAX, DBL_MAX, HUGE_VAL, -0.0};
+             return g() % 50 == 0 ? far[g() % 5] : std::uniform_real_distribution<>(0, 1)(g);
+         }},
+        {"runs of one first objective",
+         [](int32_t m, std::mt19937 &g) {
+             return m == 0 ? static_cast<double>(g() % 7) : std::uniform_real_distribution<>(0, 1)(g);
+         }},
+        {"runs of both first objectives",
+         [](int32_t m, std::mt19937 &g) {
+             return m < 2 ? static_cast<double>(g() % 3) : std::uniform_real_distribution<>(0, 1)(g);
+         }},
+        {"nested near one",
+         [](int32_t, std::mt19937 &g) {
+             return 1 - std::ldexp(1 + std::uniform_real_distribution<>(0, 1e-3)(g), -static_cast<int>(g() % 50));
+         }},
+    };
+    std::mt19937 random(19);
+    for (const Spread &spread : spreads) {
+        for (int32_t rows : {100, 3000, 70000}) {
+            for (int32_t columns : {1, 2, 3}) {
+                Population p = blankPopulation(rows, columns);
+                for (int32_t r = 0; r < rows; ++r)
+                    for (int32_t m = 0; m < columns; ++m) p.at(r, m) = spread.value(m, random);
+                SCOPED_TRACE(std::string(spread.name) + ", " + std::to_string(rows) + " x " + std::to_string(columns));
+                expectSameOrder(p, presorted(p), stablySorted(p));
+            }
+        }
+    }
+}
+
+// The presort hands over the first two objectives in its order, as the
+// probe for two objectives reads them, with NaN and without.
+TEST(Presort, HandsOverTheLeadingObjectivesInItsOrder) {
+    std::mt19937 random(23);
+    for (bool withNaN : {false, true}) {
+        for (int32_t columns = 1; columns <= 3; ++columns) {
+            Population p = blankPopulation(5000, columns);
+            for (double &v : p.values)
+                v = withNaN && random() % 10 == 0 ? NaN : std::uniform_real_distribution<>(0, 1)(random);
+            SCOPED_TRACE(std::to_string(columns) + (withNaN ? " columns, NaN" : " columns"));
+            usePopulation(p);
+            double *leading = nullptr;
+            int32_t *order = presortKeeping(&leading, !withNaN);
+            ASSERT_NE(order, nullptr);
+            const int32_t width = std::min(columns, 2);
+            for (int32_t i = 0; i < p.rows; ++i) {
+                for (int32_t m = 0; m < width; ++m) {
+                    double expected = p.at(order[i] - 1, m), got = leading[static_cast<size_t>(i) * width + m];
+                    ASSERT_TRUE(expected == got || (expected != expected && got != got)) << "position " << i;
+                }
+            }
+            releaseMemory(order);
+            releaseMemory(leading);
         }
     }
 }

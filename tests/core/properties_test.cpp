@@ -138,6 +138,13 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
          }},
         {"blocks of duplicates",
          [](int32_t r, int32_t m, std::mt19937 &) { return static_cast<double>((r / 40 + m) % 5); }},
+        // Neighbours that single precision cannot tell apart, and values
+        // beyond its range, which the leaves' sketches turn into ties.
+        {"finer than single precision",
+         [](int32_t, int32_t, std::mt19937 &g) {
+             const double values[] = {1.0, 1 + 0x1p-40, 1 + 0x1p-39, -1e300, 1e300, 3e-310, 5e-310, 0.0};
+             return values[g() % 8];
+         }},
         {"infinities and signed zeros",
          [](int32_t, int32_t, std::mt19937 &g) {
              const double values[] = {-HUGE_VAL, -0.0, 0.0, 1.0, HUGE_VAL};
@@ -147,7 +154,7 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
     const int32_t sizes[] = {31, 33, 64, 100, 257, 1500};
     const int32_t checkedUpTo = 257;
     for (const Shape &shape : shapes) {
-        for (int32_t columns : {3, 4, 6, 12}) {
+        for (int32_t columns : {3, 4, 6, 10, 12}) {
             for (int32_t rows : sizes) {
                 SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(rows) + " x " + std::to_string(columns));
                 Population p = generated(rows, columns, shape.value);
@@ -162,30 +169,100 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
     }
 }
 
-// With NaN the comparator and the probe are inconsistent; every row must
-// still be placed once and the count stay within N(N - 1)/2.
-TEST(Properties, NaNHeavyPopulationsPlaceEveryRowOnceWithinTheCountBound) {
-    std::mt19937 random(5);
+// Every row placed exactly once, within N(N - 1)/2 comparisons: what must
+// hold even where NaN makes the comparator and the probe inconsistent.
+void expectEveryRowPlacedOnce(const Sorted &sorted, int32_t rows) {
+    std::vector<int32_t> placed;
+    for (const auto &front : sorted.fronts) {
+        EXPECT_FALSE(front.empty());
+        placed.insert(placed.end(), front.begin(), front.end());
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<int32_t> all(rows);
+    for (int32_t r = 0; r < rows; ++r) all[r] = r + 1;
+    EXPECT_EQ(placed, all);
+    EXPECT_LE(static_cast<uint64_t>(sorted.comparisons), static_cast<uint64_t>(rows) * (rows - 1) / 2);
+}
+
+void expectFastMatchesReferenceWithNaN(const Population &p) {
+    for (Strategy strategy : {SEQUENTIAL, BINARY}) {
+        SCOPED_TRACE(strategy == SEQUENTIAL ? "sequential" : "binary");
+        Sorted sorted = sortWith(p, strategy, PROBE_FAST);
+        expectEveryRowPlacedOnce(sorted, p.rows);
+        expectSame(sorted, sortWith(p, strategy, PROBE_REFERENCE));
+    }
+}
+
+// With NaN the fast probe searches every objective where the presort leaves
+// rows out of order, holds NaN as never worse, and finds identical rows on the
+// rows themselves; it must still give exactly what the reference probe gives.
+TEST(Properties, NaNPopulationsPlaceEveryRowOnceAndFastMatchesReference) {
     const double NaN = std::nan("");
+    std::mt19937 random(5);
     for (int32_t trial = 0; trial < 150; ++trial) {
         int32_t rows = 1 + static_cast<int32_t>(random() % 400);
         int32_t columns = 1 + static_cast<int32_t>(random() % 6);
         Population p = blankPopulation(rows, columns);
         for (double &v : p.values) v = random() % 3 == 0 ? NaN : static_cast<double>(random() % 4);
         SCOPED_TRACE("trial " + std::to_string(trial));
-        for (Strategy strategy : {SEQUENTIAL, BINARY}) {
-            Sorted sorted = sortWith(p, strategy, PROBE_FAST);
-            std::vector<int32_t> placed;
-            for (const auto &front : sorted.fronts) {
-                EXPECT_FALSE(front.empty());
-                placed.insert(placed.end(), front.begin(), front.end());
+        expectFastMatchesReferenceWithNaN(p);
+    }
+    // Continuous values leave the presort out of order in the first objective
+    // around a NaN there, few values make ties and identical rows, repeated
+    // rows put identical newest members in fronts the sequential search skips,
+    // and infinities stand where the index puts NaN. Sizes fill and merge the
+    // fronts' trees.
+    struct Density {
+        const char *name;
+        void (*apply)(Population &p, std::mt19937 &random);
+    };
+    const Density densities[] = {
+        {"a third of the values",
+         [](Population &p, std::mt19937 &g) {
+             for (double &v : p.values)
+                 if (g() % 3 == 0) v = std::nan("");
+         }},
+        {"one objective of every 37th row",
+         [](Population &p, std::mt19937 &g) {
+             for (int32_t r = 5; r < p.rows; r += 37) p.at(r, static_cast<int32_t>(g() % p.columns)) = std::nan("");
+         }},
+        {"one first objective", [](Population &p, std::mt19937 &) { p.at(17, 0) = std::nan(""); }},
+    };
+    struct Values {
+        const char *name;
+        double (*value)(std::mt19937 &random);
+        bool repeated;
+    };
+    const Values valueSets[] = {
+        {"continuous", [](std::mt19937 &g) { return std::uniform_real_distribution<>(0, 1)(g); }, false},
+        {"few values", [](std::mt19937 &g) { return static_cast<double>(g() % 3); }, false},
+        {"repeated rows", [](std::mt19937 &g) { return std::uniform_real_distribution<>(0, 1)(g); }, true},
+        // A NaN the index holds as an infinity must not look identical to one.
+        {"infinities",
+         [](std::mt19937 &g) {
+             const double values[] = {-HUGE_VAL, 0.0, 1.0, HUGE_VAL};
+             return values[g() % 4];
+         },
+         false},
+    };
+    for (const Density &density : densities) {
+        for (const Values &values : valueSets) {
+            for (int32_t columns : {1, 2, 3, 4, 6, 10, 12}) {
+                for (int32_t rows : {40, 300, 1500}) {
+                    SCOPED_TRACE(std::string(density.name) + ", " + values.name + ", " + std::to_string(rows) +
+                                 " x " + std::to_string(columns));
+                    Population p = blankPopulation(rows, columns);
+                    for (int32_t r = 0; r < rows; ++r) {
+                        const int32_t from = values.repeated && r > 0 && random() % 3 == 0
+                                                 ? static_cast<int32_t>(random() % r)
+                                                 : -1;
+                        for (int32_t m = 0; m < columns; ++m)
+                            p.at(r, m) = from >= 0 ? p.at(from, m) : values.value(random);
+                    }
+                    density.apply(p, random);
+                    expectFastMatchesReferenceWithNaN(p);
+                }
             }
-            std::sort(placed.begin(), placed.end());
-            std::vector<int32_t> all(rows);
-            for (int32_t r = 0; r < rows; ++r) all[r] = r + 1;
-            EXPECT_EQ(placed, all);
-            EXPECT_LE(static_cast<uint64_t>(sorted.comparisons), static_cast<uint64_t>(rows) * (rows - 1) / 2);
-            expectSame(sorted, sortWith(p, strategy, PROBE_REFERENCE));
         }
     }
 }

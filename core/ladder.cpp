@@ -1,0 +1,124 @@
+#include "index.h"
+
+// Level 0 holds the keys, padded with +inf; entry j of level l > 0 is the
+// last (the largest) entry of block j of level l - 1, so that the number of
+// keys below a value is found by counting within one block per level.
+
+namespace {
+
+const int32_t kBlock = kLadderBlock;
+
+inline double infinity() { return __builtin_huge_val(); }
+
+// Entries of level l for room keys: at least one block.
+inline int64_t levelRoom(int64_t room, int32_t l) {
+    int64_t entries = room >> (4 * l);
+    return entries < kBlock ? kBlock : entries;
+}
+
+inline int32_t levelsFor(int64_t room) {
+    int32_t levels = 1;
+    while (levelRoom(room, levels - 1) > kBlock) ++levels;
+    return levels;
+}
+
+// Fills entries [from, to) with +inf: one written, then copied in doubling
+// runs, which no compiler turns into a pattern-filling call that the
+// MEX-files do not import.
+void fillInfinity(double *entries, int64_t from, int64_t to) {
+    if (from >= to) return;
+    entries[from] = infinity();
+    for (int64_t done = 1; done < to - from; done *= 2) {
+        const int64_t run = done < to - from - done ? done : to - from - done;
+        memcpy(entries + from + done, entries + from, (size_t)run * sizeof(double));
+    }
+}
+
+// Sets entry j of level l and the entries above that copy it.
+void setEntry(KeyLadder *ladder, int32_t l, int32_t j, double key) {
+    for (;;) {
+        ladder->level[l][j] = key;
+        if (l + 1 >= ladder->levels || j % kBlock != kBlock - 1) return;
+        j /= kBlock;
+        ++l;
+    }
+}
+
+// Doubles level 0's room (from none to one block), pads the new room with
+// +inf and rebuilds the levels above.
+bool growLadder(KeyLadder *ladder) {
+    const int64_t room = ladder->room == 0 ? kBlock : 2 * ladder->room;
+    const int32_t levels = levelsFor(room);
+    if (levels > kLadderLevels) return false;
+    for (int32_t l = 0; l < levels; ++l) {
+        const int64_t before = l < ladder->levels ? levelRoom(ladder->room, l) : 0;
+        const int64_t after = levelRoom(room, l);
+        if (before == after) continue;
+        double *entries = static_cast<double *>(resizeMemory(ladder->level[l], (size_t)after * sizeof(double)));
+        if (entries == nullptr) return false;
+        fillInfinity(entries, before, after);
+        ladder->level[l] = entries;
+    }
+    ladder->room = room;
+    ladder->levels = levels;
+    for (int32_t l = 1; l < levels; ++l) {
+        const double *below = ladder->level[l - 1];
+        for (int64_t j = 0; j < levelRoom(room, l) && j * kBlock < levelRoom(room, l - 1); ++j)
+            ladder->level[l][j] = below[j * kBlock + kBlock - 1];
+    }
+    return true;
+}
+
+// Entries of a block below w (or not above it), two at a time: each
+// comparison gives all ones or zero per lane.
+typedef double Pair __attribute__((vector_size(16)));
+typedef int64_t PairMask __attribute__((vector_size(16)));
+
+inline int32_t countBelow(const double *block, double w, bool orEqual) {
+    const Pair limit = {w, w};
+    PairMask sum = {0, 0};
+    for (int32_t i = 0; i < kBlock; i += 2) {
+        Pair x;
+        memcpy(&x, block + i, sizeof x);
+        sum += orEqual ? (PairMask)(x <= limit) : (PairMask)(x < limit);
+    }
+    return (int32_t) - (sum[0] + sum[1]);
+}
+
+}  // namespace
+
+bool ladderPut(KeyLadder *ladder, int32_t k, double key) {
+    if (k == ladder->count) {
+        if (k == ladder->room && !growLadder(ladder)) return false;
+        ladder->count = k + 1;
+    }
+    setEntry(ladder, 0, k, key);
+    return true;
+}
+
+double ladderKey(const KeyLadder *ladder, int32_t k) { return ladder->level[0][k]; }
+
+// Descends from the top block: the entries below w in the block at hand
+// count the blocks of the level below wholly below w, and the next of those
+// holds the boundary. When there is no next block, or the block at hand is
+// wholly below w (its parent entry, its last, was not, unless every key is
+// below w), every key is below w.
+int32_t ladderRank(const KeyLadder *ladder, double w, bool orEqual) {
+    int64_t index = 0;
+    for (int32_t l = ladder->levels - 1; l >= 0; --l) {
+        const int32_t below = countBelow(ladder->level[l] + index * kBlock, w, orEqual);
+        index = index * kBlock + below;
+        if (below == kBlock || (l > 0 && index * kBlock >= levelRoom(ladder->room, l - 1))) return ladder->count;
+    }
+    return index < ladder->count ? (int32_t)index : ladder->count;
+}
+
+void releaseLadder(KeyLadder *ladder) {
+    for (int32_t l = 0; l < kLadderLevels; ++l) {
+        releaseMemory(ladder->level[l]);
+        ladder->level[l] = nullptr;
+    }
+    ladder->count = 0;
+    ladder->room = 0;
+    ladder->levels = 0;
+}
