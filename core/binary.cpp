@@ -45,7 +45,8 @@ static bool probeTable(FastProbe *fast, int32_t fronts, const int32_t **table) {
             int64_t room = fast->probesRoom < 64 ? 64 : fast->probesRoom;
             while (room < fronts + 1) room *= 2;
             if (room > (int64_t)N + 1) room = (int64_t)N + 1;
-            int32_t *probes = static_cast<int32_t *>(resizeMemory(fast->probes, (size_t)room * sizeof(int32_t)));
+            int32_t *probes =
+                static_cast<int32_t *>(calvorinResizeMemory(fast->probes, (size_t)room * sizeof(int32_t)));
             if (probes == nullptr) return false;
             fast->probes = probes;
             fast->probesRoom = (int32_t)room;

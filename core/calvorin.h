@@ -17,12 +17,6 @@ typedef uint64_t ComparisonCount;
 extern "C" {
 #endif
 
-// The population being sorted: N rows (solutions) by M columns (objectives),
-// column-major, every objective minimised. Process-wide, so one sort at a time.
-extern int32_t N;
-extern int32_t M;
-extern const double *f;
-
 typedef struct FrontTable {
     int32_t **fronts;    // fronts[k]: front k's row numbers (1-based), in placement order
     int32_t *frontSize;  // frontSize[k]: members of front k
@@ -37,17 +31,17 @@ typedef enum ProbeMethod {
 } ProbeMethod;
 
 typedef enum SortOutcome {
-    SORT_DONE,           // *table and *order hold the result
-    SORT_BAD_INPUT,      // no values, or fewer than one row or one column
-    SORT_OUT_OF_MEMORY   // an allocation failed; everything allocated was released
+    SORT_DONE,          // *table and *order hold the result
+    SORT_BAD_INPUT,     // no values, or fewer than one row or one column
+    SORT_OUT_OF_MEMORY  // an allocation failed; everything allocated was released
 } SortOutcome;
 
 // Sorts rows x columns values (column-major). When done, *table and *order
 // are the caller's to release (releaseSortResult). Otherwise nothing is left
 // allocated and *table and *order are zeroed.
 SortOutcome sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table, int32_t **order);
-SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
-                           FrontTable *table, int32_t **order);
+SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns, FrontTable *table,
+                           int32_t **order);
 
 // Frees the member lists, then order, frontSize and fronts.
 void releaseSortResult(FrontTable *table, int32_t *order);

@@ -24,7 +24,7 @@ static int32_t *takeRows(FrontTable *table, size_t count) {
     if (block == nullptr || block->capacity - block->used < count) {
         size_t capacity = block == nullptr ? firstBlockRows : 2 * block->capacity;
         if (capacity < count) capacity = count;
-        MemberBlock *fresh = static_cast<MemberBlock *>(allocateMemory(blockBytes(capacity)));
+        MemberBlock *fresh = static_cast<MemberBlock *>(calvorinAllocateMemory(blockBytes(capacity)));
         if (fresh == nullptr) return nullptr;
         fresh->previous = block;
         fresh->capacity = capacity;
@@ -50,11 +50,11 @@ static int32_t *growRows(FrontTable *table, int32_t *rows, size_t size) {
     return moved;
 }
 
-extern "C" void releaseMemberBlocks(FrontTable *table) {
+extern "C" void calvorinReleaseMemberBlocks(FrontTable *table) {
     MemberBlock *block = static_cast<MemberBlock *>(table->memberBlocks);
     while (block != nullptr) {
         MemberBlock *previous = block->previous;
-        releaseMemory(block);
+        calvorinReleaseMemory(block);
         block = previous;
     }
     table->memberBlocks = nullptr;
@@ -62,14 +62,14 @@ extern "C" void releaseMemberBlocks(FrontTable *table) {
 
 extern "C" bool createFrontTable(SortState *state) {
     FrontTable *table = &state->table;
-    table->fronts = static_cast<int32_t **>(allocateMemory((size_t)N * sizeof(int32_t *)));
-    table->frontSize = static_cast<int32_t *>(allocateZeroed((size_t)N, sizeof(int32_t)));
+    table->fronts = static_cast<int32_t **>(calvorinAllocateMemory((size_t)N * sizeof(int32_t *)));
+    table->frontSize = static_cast<int32_t *>(calvorinAllocateZeroed((size_t)N, sizeof(int32_t)));
     table->frontCount = 0;
     table->comparisonCount = 0;
     table->memberBlocks = nullptr;
     if (table->fronts == nullptr || table->frontSize == nullptr) {
-        releaseMemory(table->fronts);
-        releaseMemory(table->frontSize);
+        calvorinReleaseMemory(table->fronts);
+        calvorinReleaseMemory(table->frontSize);
         table->fronts = nullptr;
         table->frontSize = nullptr;
         return false;
@@ -111,7 +111,7 @@ extern "C" bool appendToFront(SortState *state, int32_t k, int32_t c) {
 // member identical to c ends the probe uncounted; with two objectives only the
 // newest member is examined, which suffices because members stand in presort
 // order.
-extern "C" bool referenceProbe(FrontTable *table, int32_t k, int32_t c) {
+extern "C" bool calvorinReferenceProbe(FrontTable *table, int32_t k, int32_t c) {
     const int32_t *members = table->fronts[k];
     for (int32_t j = table->frontSize[k] - 1; j >= 0; --j) {
         int32_t p = members[j];

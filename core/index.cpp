@@ -214,11 +214,11 @@ void buildNode(Build *build, int32_t node, int32_t lo, int32_t hi, int32_t d, in
 }
 
 void releaseTree(Tree *tree) {
-    releaseMemory(tree->position);
-    releaseMemory(tree->point);
-    releaseMemory(tree->sketch);
-    releaseMemory(tree->lowest);
-    releaseMemory(tree->highest);
+    calvorinReleaseMemory(tree->position);
+    calvorinReleaseMemory(tree->point);
+    calvorinReleaseMemory(tree->sketch);
+    calvorinReleaseMemory(tree->lowest);
+    calvorinReleaseMemory(tree->highest);
 }
 
 // The single-precision forms the searches read: per leaf, each coordinate of
@@ -244,21 +244,21 @@ bool buildTree(Tree *tree, int32_t *position, double *point, int32_t size, int32
     tree->size = size;
     tree->position = position;
     tree->point = point;
-    tree->highest = static_cast<int32_t *>(allocateMemory((size_t)nodes * sizeof(int32_t)));
-    tree->sketch = static_cast<float *>(allocateMemory((size_t)size * d * sizeof(float)));
-    tree->lowest = static_cast<float *>(allocateMemory((size_t)nodes * paddedWidth(d) * sizeof(float)));
-    Build build = {tree, static_cast<double *>(allocateMemory((size_t)nodes * 2 * d * sizeof(double)))};
+    tree->highest = static_cast<int32_t *>(calvorinAllocateMemory((size_t)nodes * sizeof(int32_t)));
+    tree->sketch = static_cast<float *>(calvorinAllocateMemory((size_t)size * d * sizeof(float)));
+    tree->lowest = static_cast<float *>(calvorinAllocateMemory((size_t)nodes * paddedWidth(d) * sizeof(float)));
+    Build build = {tree, static_cast<double *>(calvorinAllocateMemory((size_t)nodes * 2 * d * sizeof(double)))};
     if (build.box == nullptr || tree->highest == nullptr || tree->sketch == nullptr || tree->lowest == nullptr) {
-        releaseMemory(build.box);
-        releaseMemory(tree->highest);
-        releaseMemory(tree->sketch);
-        releaseMemory(tree->lowest);
+        calvorinReleaseMemory(build.box);
+        calvorinReleaseMemory(tree->highest);
+        calvorinReleaseMemory(tree->sketch);
+        calvorinReleaseMemory(tree->lowest);
         return false;
     }
     boundLeaf(&build, 0, 0, size, d);
     buildNode(&build, 0, 0, size, d, splitFrom);
     sketchTree(tree, build.box, nodes, d);
-    releaseMemory(build.box);
+    calvorinReleaseMemory(build.box);
     return true;
 }
 
@@ -392,7 +392,7 @@ bool flushTail(FastProbe *fast, FrontForest *forest) {
     const int32_t d = fast->dimensions;
     if (forest->treeCount == forest->treeCapacity) {
         int32_t capacity = forest->treeCapacity == 0 ? 4 : 2 * forest->treeCapacity;
-        Tree *trees = static_cast<Tree *>(resizeMemory(forest->trees, (size_t)capacity * sizeof(Tree)));
+        Tree *trees = static_cast<Tree *>(calvorinResizeMemory(forest->trees, (size_t)capacity * sizeof(Tree)));
         if (trees == nullptr) return false;
         forest->trees = trees;
         forest->treeCapacity = capacity;
@@ -408,11 +408,11 @@ bool flushTail(FastProbe *fast, FrontForest *forest) {
         merged += same;
         size *= kMerge;
     }
-    int32_t *position = static_cast<int32_t *>(allocateMemory((size_t)size * sizeof(int32_t)));
-    double *point = static_cast<double *>(allocateMemory((size_t)size * d * sizeof(double)));
+    int32_t *position = static_cast<int32_t *>(calvorinAllocateMemory((size_t)size * sizeof(int32_t)));
+    double *point = static_cast<double *>(calvorinAllocateMemory((size_t)size * d * sizeof(double)));
     if (position == nullptr || point == nullptr) {
-        releaseMemory(position);
-        releaseMemory(point);
+        calvorinReleaseMemory(position);
+        calvorinReleaseMemory(point);
         return false;
     }
     int32_t filled = 0;
@@ -426,8 +426,8 @@ bool flushTail(FastProbe *fast, FrontForest *forest) {
     for (size_t i = 0; i < (size_t)kBlock * d; ++i) point[(size_t)filled * d + i] = forest->tailPoint[i];
     Tree tree;
     if (!buildTree(&tree, position, point, size, d, fast->splitFrom)) {
-        releaseMemory(position);
-        releaseMemory(point);
+        calvorinReleaseMemory(position);
+        calvorinReleaseMemory(point);
         return false;
     }
     for (int32_t t = forest->treeCount - merged; t < forest->treeCount; ++t) releaseTree(&forest->trees[t]);
@@ -442,10 +442,11 @@ bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, const d
     if (forest->tailCount == forest->tailCapacity) {
         int32_t capacity = forest->tailCapacity == 0 ? 1 : 2 * forest->tailCapacity;
         int32_t *positions =
-            static_cast<int32_t *>(resizeMemory(forest->tailPosition, (size_t)capacity * sizeof(int32_t)));
+            static_cast<int32_t *>(calvorinResizeMemory(forest->tailPosition, (size_t)capacity * sizeof(int32_t)));
         if (positions == nullptr) return false;
         forest->tailPosition = positions;
-        double *points = static_cast<double *>(resizeMemory(forest->tailPoint, (size_t)capacity * d * sizeof(double)));
+        double *points =
+            static_cast<double *>(calvorinResizeMemory(forest->tailPoint, (size_t)capacity * d * sizeof(double)));
         if (points == nullptr) return false;
         forest->tailPoint = points;
         forest->tailCapacity = capacity;
@@ -459,9 +460,9 @@ bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, const d
 
 void releaseForest(FrontForest *forest) {
     for (int32_t t = 0; t < forest->treeCount; ++t) releaseTree(&forest->trees[t]);
-    releaseMemory(forest->trees);
-    releaseMemory(forest->tailPosition);
-    releaseMemory(forest->tailPoint);
+    calvorinReleaseMemory(forest->trees);
+    calvorinReleaseMemory(forest->tailPosition);
+    calvorinReleaseMemory(forest->tailPoint);
 }
 
 // Room for front slot k in the per-front arrays, grown by doubling.
@@ -470,12 +471,13 @@ bool reserveFront(FastProbe *fast, int32_t k) {
     int32_t capacity = fast->capacity < 16 ? 16 : fast->capacity;
     while (capacity <= k) capacity = capacity > N / 2 ? N : 2 * capacity;
     if (fast->dimensions == 0) {
-        double *newest = static_cast<double *>(resizeMemory(fast->newest, (size_t)capacity * M * sizeof(double)));
+        double *newest =
+            static_cast<double *>(calvorinResizeMemory(fast->newest, (size_t)capacity * M * sizeof(double)));
         if (newest == nullptr) return false;
         fast->newest = newest;
     } else {
         FrontForest *forests =
-            static_cast<FrontForest *>(resizeMemory(fast->forests, (size_t)capacity * sizeof(FrontForest)));
+            static_cast<FrontForest *>(calvorinResizeMemory(fast->forests, (size_t)capacity * sizeof(FrontForest)));
         if (forests == nullptr) return false;
         for (int32_t i = fast->capacity; i < capacity; ++i) forests[i] = FrontForest{};
         fast->forests = forests;
@@ -490,17 +492,17 @@ inline double candidateValue(double x) { return x == x ? x : __builtin_huge_val(
 
 void loadCandidate(FastProbe *fast, int32_t c) {
     if (fast->loadedRow == c) return;
-    bool holdsNaN = false;
+    bool calvorinHoldsNaN = false;
     for (int32_t m = 0; m < M; ++m) {
         double v = objective(c, m);
         fast->candidateRow[m] = v;
-        holdsNaN |= v != v;
+        calvorinHoldsNaN |= v != v;
     }
     for (int32_t m = 0; m < fast->dimensions; ++m) {
         fast->candidate[m] = candidateValue(fast->candidateRow[m + fast->firstObjective]);
         fast->candidateSingle[m] = (float)fast->candidate[m];
     }
-    fast->candidateHoldsNaN = holdsNaN;
+    fast->candidateHoldsNaN = calvorinHoldsNaN;
     fast->loadedRow = c;
 }
 
@@ -538,13 +540,13 @@ bool reserveNewest(FastProbe *fast, int32_t k) {
     const int32_t d = fast->dimensions;
     int64_t leaves = fast->newestLeaves == 0 ? 16 : fast->newestLeaves;
     while (leaves <= k) leaves *= 2;
-    double *bound = static_cast<double *>(allocateZeroed((size_t)2 * leaves * d, sizeof(double)));
+    double *bound = static_cast<double *>(calvorinAllocateZeroed((size_t)2 * leaves * d, sizeof(double)));
     if (bound == nullptr) return false;
     if (fast->newestBound != nullptr) {
         memcpy(bound + (size_t)leaves * d, fast->newestBound + (size_t)fast->newestLeaves * d,
                (size_t)fast->newestLeaves * d * sizeof(double));
     }
-    releaseMemory(fast->newestBound);
+    calvorinReleaseMemory(fast->newestBound);
     fast->newestBound = bound;
     fast->newestLeaves = leaves;
     if (M > 3) {
@@ -621,7 +623,7 @@ double **leadingObjectives(SortState *state) {
 
 bool prepareIndex(SortState *state) {
     state->index = nullptr;
-    FastProbe *fast = static_cast<FastProbe *>(allocateZeroed(1, sizeof(FastProbe)));
+    FastProbe *fast = static_cast<FastProbe *>(calvorinAllocateZeroed(1, sizeof(FastProbe)));
     if (fast == nullptr) return false;
     fast->loadedRow = 0;
     state->index = fast;
@@ -639,9 +641,10 @@ bool settleIndex(SortState *state, const int32_t *order, bool consistent) {
     fast->firstObjective = allObjectives ? 0 : 1;
     fast->dimensions = M - fast->firstObjective;
     fast->splitFrom = fast->dimensions > 1 && fast->firstObjective == 0 ? 1 : 0;
-    fast->candidate = static_cast<double *>(allocateMemory((size_t)fast->dimensions * sizeof(double)));
-    fast->candidateSingle = static_cast<float *>(allocateZeroed((size_t)paddedWidth(fast->dimensions), sizeof(float)));
-    fast->candidateRow = static_cast<double *>(allocateMemory((size_t)M * sizeof(double)));
+    fast->candidate = static_cast<double *>(calvorinAllocateMemory((size_t)fast->dimensions * sizeof(double)));
+    fast->candidateSingle =
+        static_cast<float *>(calvorinAllocateZeroed((size_t)paddedWidth(fast->dimensions), sizeof(float)));
+    fast->candidateRow = static_cast<double *>(calvorinAllocateMemory((size_t)M * sizeof(double)));
     return fast->candidate != nullptr && fast->candidateSingle != nullptr && fast->candidateRow != nullptr;
 }
 
@@ -737,15 +740,15 @@ void releaseIndex(SortState *state) {
     if (fast->forests != nullptr) {
         for (int32_t k = 0; k < fast->capacity; ++k) releaseForest(&fast->forests[k]);
     }
-    releaseMemory(fast->forests);
-    releaseMemory(fast->newest);
-    releaseMemory(fast->leading);
-    releaseMemory(fast->newestBound);
-    releaseMemory(fast->candidate);
-    releaseMemory(fast->candidateRow);
-    releaseMemory(fast->candidateSingle);
+    calvorinReleaseMemory(fast->forests);
+    calvorinReleaseMemory(fast->newest);
+    calvorinReleaseMemory(fast->leading);
+    calvorinReleaseMemory(fast->newestBound);
+    calvorinReleaseMemory(fast->candidate);
+    calvorinReleaseMemory(fast->candidateRow);
+    calvorinReleaseMemory(fast->candidateSingle);
     releaseLadder(&fast->ladder);
-    releaseMemory(fast->probes);
-    releaseMemory(fast);
+    calvorinReleaseMemory(fast->probes);
+    calvorinReleaseMemory(fast);
     state->index = nullptr;
 }

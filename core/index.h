@@ -109,7 +109,7 @@ inline bool probeNewest(SortState *state, int32_t k) {
 // Whether a member of front k dominates candidate c; counts as the reference
 // probe does, whichever way it is answered.
 inline bool probeFront(SortState *state, int32_t k, int32_t c) {
-    if (state->index == nullptr) return referenceProbe(&state->table, k, c);
+    if (state->index == nullptr) return calvorinReferenceProbe(&state->table, k, c);
     if (state->index->dimensions == 0) return probeNewest(state, k);
     return indexedProbe(state, k, c);
 }

@@ -3,6 +3,7 @@
 #define CALVORIN_INTERNAL_H
 
 #include "calvorin.h"
+#include "matrix.h"
 #include "memory.h"
 
 struct FastProbe;
@@ -26,15 +27,15 @@ int32_t *presort(void);
 // leading is not null, also hands over in *leading a block holding the first
 // min(M, 2) objectives of each row, in presort order, for the caller to
 // release.
-int32_t *presortKeeping(double **leading, bool consistent);
-bool holdsNaN(void);
+int32_t *calvorinPresortKeeping(double **leading, bool consistent);
+bool calvorinHoldsNaN(void);
 
 bool createFrontTable(SortState *state);
-void releaseMemberBlocks(FrontTable *table);
+void calvorinReleaseMemberBlocks(FrontTable *table);
 bool openFront(SortState *state, int32_t c);
 bool appendToFront(SortState *state, int32_t k, int32_t c);
 // The member-by-member probe; probeFront (index.h) picks the fastest exact one.
-bool referenceProbe(FrontTable *table, int32_t k, int32_t c);
+bool calvorinReferenceProbe(FrontTable *table, int32_t k, int32_t c);
 
 bool placeSequential(SortState *state, int32_t c);
 bool placeBinary(SortState *state, int32_t c);
@@ -44,8 +45,8 @@ bool placeBinary(SortState *state, int32_t c);
 typedef bool (*PlaceCandidate)(SortState *state, int32_t c);
 
 // sortFrontsWith, with the front search chosen by the caller.
-SortOutcome sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows,
-                            int32_t columns, FrontTable *table, int32_t **order);
+SortOutcome calvorinSortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows,
+                                    int32_t columns, FrontTable *table, int32_t **order);
 }
 
 #endif

@@ -54,7 +54,7 @@ bool growLadder(KeyLadder *ladder) {
         const int64_t before = l < ladder->levels ? levelRoom(ladder->room, l) : 0;
         const int64_t after = levelRoom(room, l);
         if (before == after) continue;
-        double *entries = static_cast<double *>(resizeMemory(ladder->level[l], (size_t)after * sizeof(double)));
+        double *entries = static_cast<double *>(calvorinResizeMemory(ladder->level[l], (size_t)after * sizeof(double)));
         if (entries == nullptr) return false;
         fillInfinity(entries, before, after);
         ladder->level[l] = entries;
@@ -115,7 +115,7 @@ int32_t ladderRank(const KeyLadder *ladder, double w, bool orEqual) {
 
 void releaseLadder(KeyLadder *ladder) {
     for (int32_t l = 0; l < kLadderLevels; ++l) {
-        releaseMemory(ladder->level[l]);
+        calvorinReleaseMemory(ladder->level[l]);
         ladder->level[l] = nullptr;
     }
     ladder->count = 0;

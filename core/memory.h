@@ -9,11 +9,11 @@
 extern "C" {
 #endif
 
-void *allocateMemory(size_t size);
-void *allocateZeroed(size_t count, size_t size);
+void *calvorinAllocateMemory(size_t size);
+void *calvorinAllocateZeroed(size_t count, size_t size);
 // Like realloc: on failure returns null and leaves the block as it was.
-void *resizeMemory(void *block, size_t size);
-void releaseMemory(void *block);
+void *calvorinResizeMemory(void *block, size_t size);
+void calvorinReleaseMemory(void *block);
 
 #ifdef __cplusplus
 }

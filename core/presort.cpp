@@ -281,11 +281,11 @@ SortKey *sortConsistent() {
     uint32_t largest;
     uint32_t *start = evenerSplit(linearStart, bitsStart, buckets, linear.linear, &largest);
     const Buckets &chosen = start == linearStart ? linear : bits;
-    SortKey *keys = static_cast<SortKey *>(allocateMemory((size_t)N * sizeof(SortKey)));
-    SortKey *scratch = static_cast<SortKey *>(allocateMemory((size_t)largest * sizeof(SortKey)));
+    SortKey *keys = static_cast<SortKey *>(calvorinAllocateMemory((size_t)N * sizeof(SortKey)));
+    SortKey *scratch = static_cast<SortKey *>(calvorinAllocateMemory((size_t)largest * sizeof(SortKey)));
     if (keys == nullptr || scratch == nullptr) {
-        releaseMemory(keys);
-        releaseMemory(scratch);
+        calvorinReleaseMemory(keys);
+        calvorinReleaseMemory(scratch);
         return nullptr;
     }
     for (int32_t i = 0; i < N; ++i)
@@ -298,7 +298,7 @@ SortKey *sortConsistent() {
             sortBucket(keys + from, scratch, size, FIRST, 1);
         }
     }
-    releaseMemory(scratch);
+    calvorinReleaseMemory(scratch);
     return keys;
 }
 
@@ -306,7 +306,7 @@ SortKey *sortConsistent() {
 // 2N keys and sets *sorted to the half holding the order, or null when memory
 // runs out.
 SortKey *sortInconsistent(SortKey **sorted) {
-    SortKey *keys = static_cast<SortKey *>(allocateMemory(2 * (size_t)N * sizeof(SortKey)));
+    SortKey *keys = static_cast<SortKey *>(calvorinAllocateMemory(2 * (size_t)N * sizeof(SortKey)));
     if (keys == nullptr) return nullptr;
     for (int32_t i = 0; i < N; ++i) keys[i] = SortKey{objective(i + 1, 0), M > 1 ? objective(i + 1, 1) : 0.0, i + 1};
     *sorted = mergeSort(keys, keys + N, N);
@@ -315,7 +315,7 @@ SortKey *sortInconsistent(SortKey **sorted) {
 
 }  // namespace
 
-extern "C" bool holdsNaN(void) {
+extern "C" bool calvorinHoldsNaN(void) {
     const size_t count = (size_t)N * (size_t)M;
     for (size_t i = 0; i < count; ++i)
         if (f[i] != f[i]) return true;
@@ -328,13 +328,13 @@ extern "C" bool holdsNaN(void) {
 // order, which the caller releases: the keys' own block, overwritten front to
 // back (each row's values land at or before its key, once it is read).
 // consistent: the population holds no NaN. Null when memory runs out.
-extern "C" int32_t *presortKeeping(double **leading, bool consistent) {
-    int32_t *order = static_cast<int32_t *>(allocateMemory((size_t)N * sizeof(int32_t)));
+extern "C" int32_t *calvorinPresortKeeping(double **leading, bool consistent) {
+    int32_t *order = static_cast<int32_t *>(calvorinAllocateMemory((size_t)N * sizeof(int32_t)));
     if (order == nullptr) return nullptr;
     SortKey *sorted = nullptr;
     SortKey *block = consistent ? sortConsistent() : sortInconsistent(&sorted);
     if (block == nullptr) {
-        releaseMemory(order);
+        calvorinReleaseMemory(order);
         return nullptr;
     }
     if (consistent) sorted = block;
@@ -350,9 +350,9 @@ extern "C" int32_t *presortKeeping(double **leading, bool consistent) {
     if (leading != nullptr) {
         *leading = values;
     } else {
-        releaseMemory(block);
+        calvorinReleaseMemory(block);
     }
     return order;
 }
 
-extern "C" int32_t *presort(void) { return presortKeeping(nullptr, !holdsNaN()); }
+extern "C" int32_t *presort(void) { return calvorinPresortKeeping(nullptr, !calvorinHoldsNaN()); }

@@ -16,10 +16,10 @@ extern "C" bool placeSequential(SortState *state, int32_t c) {
 }
 
 extern "C" void releaseSortResult(FrontTable *table, int32_t *order) {
-    releaseMemberBlocks(table);
-    releaseMemory(order);
-    releaseMemory(table->frontSize);
-    releaseMemory(table->fronts);
+    calvorinReleaseMemberBlocks(table);
+    calvorinReleaseMemory(order);
+    calvorinReleaseMemory(table->frontSize);
+    calvorinReleaseMemory(table->fronts);
     table->fronts = nullptr;
     table->frontSize = nullptr;
     table->frontCount = 0;
@@ -42,8 +42,8 @@ static SortOutcome abandon(SortState *state, int32_t *order, FrontTable *table, 
     return SORT_OUT_OF_MEMORY;
 }
 
-extern "C" SortOutcome sortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values, int32_t rows,
-                                       int32_t columns, FrontTable *table, int32_t **orderOut) {
+extern "C" SortOutcome calvorinSortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values,
+                                               int32_t rows, int32_t columns, FrontTable *table, int32_t **orderOut) {
     // Checked before N, M and f change: an empty population has no first
     // solution to open front 0 with.
     if (values == nullptr || rows < 1 || columns < 1) {
@@ -55,9 +55,9 @@ extern "C" SortOutcome sortFrontsUsing(ProbeMethod method, PlaceCandidate place,
     N = rows;
     M = columns;
     SortState state = {};
-    const bool consistent = !holdsNaN();
+    const bool consistent = !calvorinHoldsNaN();
     if (method == PROBE_FAST && !prepareIndex(&state)) return abandon(&state, nullptr, table, orderOut);
-    int32_t *order = presortKeeping(leadingObjectives(&state), consistent);
+    int32_t *order = calvorinPresortKeeping(leadingObjectives(&state), consistent);
     if (order == nullptr) return abandon(&state, order, table, orderOut);
     if (state.index != nullptr && !settleIndex(&state, order, consistent))
         return abandon(&state, order, table, orderOut);
@@ -77,7 +77,8 @@ extern "C" SortOutcome sortFrontsUsing(ProbeMethod method, PlaceCandidate place,
 
 extern "C" SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns,
                                       FrontTable *table, int32_t **order) {
-    return sortFrontsUsing(method, columns > 3 ? placeSequential : placeBinary, values, rows, columns, table, order);
+    return calvorinSortFrontsUsing(method, columns > 3 ? placeSequential : placeBinary, values, rows, columns, table,
+                                   order);
 }
 
 extern "C" SortOutcome sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table,

@@ -7,6 +7,7 @@
 // its own.
 #include "calvorin.h"
 #include "countvalue.h"
+#include "matrix.h"
 #include "mexapi.h"
 
 // The MATLAB release a build reports: each deliverable's is set by the build.

@@ -5,10 +5,10 @@
 #include "memory.h"
 #include "mexapi.h"
 
-void *allocateMemory(size_t size) { return mxMalloc(size); }
+void *calvorinAllocateMemory(size_t size) { return mxMalloc(size); }
 
-void *allocateZeroed(size_t count, size_t size) { return mxCalloc(count, size); }
+void *calvorinAllocateZeroed(size_t count, size_t size) { return mxCalloc(count, size); }
 
-void *resizeMemory(void *block, size_t size) { return mxRealloc(block, size); }
+void *calvorinResizeMemory(void *block, size_t size) { return mxRealloc(block, size); }
 
-void releaseMemory(void *block) { mxFree(block); }
+void calvorinReleaseMemory(void *block) { mxFree(block); }

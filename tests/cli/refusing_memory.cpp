@@ -3,10 +3,10 @@
 
 #include "memory.h"
 
-void *allocateMemory(size_t) { return nullptr; }
+void *calvorinAllocateMemory(size_t) { return nullptr; }
 
-void *allocateZeroed(size_t, size_t) { return nullptr; }
+void *calvorinAllocateZeroed(size_t, size_t) { return nullptr; }
 
-void *resizeMemory(void *, size_t) { return nullptr; }
+void *calvorinResizeMemory(void *, size_t) { return nullptr; }
 
-void releaseMemory(void *block) { free(block); }
+void calvorinReleaseMemory(void *block) { free(block); }

@@ -24,28 +24,28 @@ void failAllocationAfter(int64_t successes) {
 int64_t allocationsMade() { return made; }
 int64_t liveBlocks() { return live; }
 
-void *allocateMemory(size_t size) {
+void *calvorinAllocateMemory(size_t size) {
     if (!mayAllocate()) return nullptr;
     void *block = malloc(size);
     if (block != nullptr) ++live;
     return block;
 }
 
-void *allocateZeroed(size_t count, size_t size) {
+void *calvorinAllocateZeroed(size_t count, size_t size) {
     if (!mayAllocate()) return nullptr;
     void *block = calloc(count, size);
     if (block != nullptr) ++live;
     return block;
 }
 
-void *resizeMemory(void *block, size_t size) {
+void *calvorinResizeMemory(void *block, size_t size) {
     if (!mayAllocate()) return nullptr;
     void *moved = realloc(block, size);
     if (block == nullptr && moved != nullptr) ++live;
     return moved;
 }
 
-void releaseMemory(void *block) {
+void calvorinReleaseMemory(void *block) {
     if (block != nullptr) --live;
     free(block);
 }

@@ -26,7 +26,7 @@ std::vector<int32_t> presorted(const Population &p) {
     usePopulation(p);
     int32_t *order = presort();
     std::vector<int32_t> out(order, order + p.rows);
-    releaseMemory(order);
+    calvorinReleaseMemory(order);
     return out;
 }
 
@@ -282,7 +282,7 @@ TEST(Presort, HandsOverTheLeadingObjectivesInItsOrder) {
             SCOPED_TRACE(std::to_string(columns) + (withNaN ? " columns, NaN" : " columns"));
             usePopulation(p);
             double *leading = nullptr;
-            int32_t *order = presortKeeping(&leading, !withNaN);
+            int32_t *order = calvorinPresortKeeping(&leading, !withNaN);
             ASSERT_NE(order, nullptr);
             const int32_t width = std::min(columns, 2);
             for (int32_t i = 0; i < p.rows; ++i) {
@@ -291,8 +291,8 @@ TEST(Presort, HandsOverTheLeadingObjectivesInItsOrder) {
                     ASSERT_TRUE(expected == got || (expected != expected && got != got)) << "position " << i;
                 }
             }
-            releaseMemory(order);
-            releaseMemory(leading);
+            calvorinReleaseMemory(order);
+            calvorinReleaseMemory(leading);
         }
     }
 }

@@ -19,7 +19,7 @@ enum Strategy { SEQUENTIAL, BINARY };
 Sorted sortWith(const Population &p, Strategy strategy, ProbeMethod method) {
     FrontTable table;
     int32_t *order = nullptr;
-    bool sorted = sortFrontsUsing(method, strategy == SEQUENTIAL ? placeSequential : placeBinary, p.values.data(),
+    bool sorted = calvorinSortFrontsUsing(method, strategy == SEQUENTIAL ? placeSequential : placeBinary, p.values.data(),
                                   p.rows, p.columns, &table, &order) == SORT_DONE;
     EXPECT_TRUE(sorted);
     if (!sorted) return Sorted();

@@ -197,7 +197,7 @@ Population generate(const uint8_t *data, size_t size) {
     return p;
 }
 
-bool holdsNaN(const Population &p) {
+bool calvorinHoldsNaN(const Population &p) {
     for (double v : p.values)
         if (std::isnan(v)) return true;
     return false;
@@ -216,7 +216,7 @@ bool operator==(const Result &a, const Result &b) {
 
 [[noreturn]] void fail(const Population &p, const char *what) {
     std::fprintf(stderr, "fuzz_core: %s (N = %d, M = %d%s)\n", what, p.rows, p.columns,
-                 holdsNaN(p) ? ", with NaN" : "");
+                 calvorinHoldsNaN(p) ? ", with NaN" : "");
     std::abort();
 }
 
@@ -235,7 +235,7 @@ Result take(const Population &p, SortOutcome outcome, FrontTable &table, int32_t
 Result sortUsing(const Population &p, ProbeMethod method, PlaceCandidate place) {
     FrontTable table{};
     int32_t *order = nullptr;
-    SortOutcome outcome = sortFrontsUsing(method, place, p.values.data(), p.rows, p.columns, &table, &order);
+    SortOutcome outcome = calvorinSortFrontsUsing(method, place, p.values.data(), p.rows, p.columns, &table, &order);
     return take(p, outcome, table, order);
 }
 
@@ -353,7 +353,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The searches probe different fronts, so only their counts may differ;
     // with NaN each follows its own probing rules.
     if (sequential.order != binary.order) fail(p, "the searches presort differently");
-    if (!holdsNaN(p)) {
+    if (!calvorinHoldsNaN(p)) {
         if (sequential.fronts != binary.fronts) fail(p, "the searches give different fronts");
         checkOrder(p, sequential);
         if (p.rows <= kDefinitionRows) checkDefinition(p, sequential);

@@ -26,13 +26,13 @@ bool mayAllocate() {
 
 }  // namespace
 
-void *allocateMemory(size_t size) { return mayAllocate() ? mxMalloc(size) : nullptr; }
+void *calvorinAllocateMemory(size_t size) { return mayAllocate() ? mxMalloc(size) : nullptr; }
 
-void *allocateZeroed(size_t count, size_t size) { return mayAllocate() ? mxCalloc(count, size) : nullptr; }
+void *calvorinAllocateZeroed(size_t count, size_t size) { return mayAllocate() ? mxCalloc(count, size) : nullptr; }
 
-void *resizeMemory(void *block, size_t size) { return mayAllocate() ? mxRealloc(block, size) : nullptr; }
+void *calvorinResizeMemory(void *block, size_t size) { return mayAllocate() ? mxRealloc(block, size) : nullptr; }
 
-void releaseMemory(void *block) { mxFree(block); }
+void calvorinReleaseMemory(void *block) { mxFree(block); }
 
 COUNTER_API void calvorinTestFailCoreAllocationAfter(int64_t successes) {
     remaining = successes;

@@ -1,0 +1,218 @@
+#include "options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+std::string defaultPython() { return CALVORIN_BENCH_PYTHON; }
+std::string defaultDeapScript() { return CALVORIN_BENCH_DEAP_SCRIPT; }
+
+void printUsage(FILE *out) {
+    std::fprintf(out,
+                 "usage: calvorin-bench [--quick] [options]\n"
+                 "  --quick            N=1000, M in {2,3,5}, every shape: agreement checks for CI\n"
+                 "  --shape LIST       uniform,layered,chain,front,nan-one,nan-sparse (default: all)\n"
+                 "  --m LIST           objectives (default 2,3,5,10; the single front adds 4)\n"
+                 "  --n LIST           rows, e.g. 1e3,1e4 (default 1e3,1e4,1e5, and 1e6 for M <= 3\n"
+                 "                     and for every M of uniform)\n"
+                 "  --runs R           timed runs per sort, median reported (default 5, quick 3)\n"
+                 "  --budget S         skip a sort expected to take longer than S s (default 60);\n"
+                 "                     peers are killed after 1.5 S\n"
+                 "  --peer-memory G    memory a peer may use, GiB (default 6)\n"
+                 "  --peers LIST       pagmo,deap-nd,deap-log (default: all)\n"
+                 "  --no-peers         time our sort only\n"
+                 "  --reference-max-n N  skip the reference probe above N rows\n"
+                 "  --no-memory        do not measure peak memory\n"
+                 "  --require-peers    fail when a peer cannot be run at all\n"
+                 "  --python PATH      interpreter that has DEAP (default %s)\n"
+                 "  --deap-script PATH (default %s)\n"
+                 "Exit status 1 when a peer or the reference probe disagrees with our sort.\n",
+                 CALVORIN_BENCH_PYTHON, CALVORIN_BENCH_DEAP_SCRIPT);
+}
+
+namespace {
+
+std::vector<std::string> split(const std::string &text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+// A plain decimal number, all of text: strtod alone would also take leading
+// blanks, hexadecimal, "inf" and "nan", and stop quietly at a stray letter.
+bool readDecimal(const std::string &text, double *out) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    char *end = nullptr;
+    *out = std::strtod(text.c_str(), &end);
+    return *end == '\0';
+}
+
+// A whole count from 1 to 2^31 - 1, written 1000, 1e3 or 10^3.
+bool readCount(const std::string &text, int64_t *out) {
+    double value;
+    size_t caret = text.find('^');
+    if (caret == std::string::npos) {
+        if (!readDecimal(text, &value)) return false;
+    } else {
+        double base, power;
+        if (!readDecimal(text.substr(0, caret), &base) || !readDecimal(text.substr(caret + 1), &power)) return false;
+        value = std::pow(base, power);
+    }
+    if (!(value >= 1) || value > 2147483647.0 || value != std::floor(value)) return false;
+    *out = (int64_t)value;
+    return true;
+}
+
+bool readPositive(const std::string &text, double *out) { return readDecimal(text, out) && *out > 0; }
+
+std::string cannotRead(const std::string &option, const std::string &text, const char *what) {
+    return option + ": cannot read \"" + text + "\" as " + what;
+}
+
+// Reads one option and its value; an empty string when it was understood.
+class Reader {
+  public:
+    Reader(const std::vector<std::string> &args, Options *o) : args_(args), o_(o) {}
+
+    std::string readAll() {
+        for (i_ = 0; i_ < args_.size(); ++i_) {
+            std::string error = readOne(args_[i_]);
+            if (!error.empty()) return error;
+        }
+        return "";
+    }
+
+  private:
+    // The option's value, the next argument; false when there is none.
+    bool value(std::string *out) {
+        if (i_ + 1 >= args_.size()) return false;
+        *out = args_[++i_];
+        return true;
+    }
+
+    std::string readOne(const std::string &a) {
+        if (a == "--quick") return set(&o_->quick, true);
+        if (a == "--no-peers") return noPeers();
+        if (a == "--no-memory") return set(&o_->memory, false);
+        if (a == "--require-peers") return set(&o_->requirePeers, true);
+        if (a == "--help" || a == "-h") return a + " goes alone";
+        bool takesValue = a == "--shape" || a == "--m" || a == "--n" || a == "--runs" || a == "--budget" ||
+                          a == "--peer-memory" || a == "--peers" || a == "--reference-max-n" || a == "--python" ||
+                          a == "--deap-script";
+        if (!takesValue) return "unknown option \"" + a + "\"";
+        std::string v;
+        if (!value(&v)) return a + " needs a value";
+        if (a == "--shape") return shapes(v);
+        if (a == "--m") return counts(a, v, &o_->ms);
+        if (a == "--n") return counts(a, v, &o_->ns);
+        if (a == "--runs") return runs(v);
+        if (a == "--budget") return positive(a, v, &o_->budget, "seconds above 0");
+        if (a == "--peer-memory") return positive(a, v, &o_->peerMemoryGiB, "GiB above 0");
+        if (a == "--peers") return peers(v);
+        if (a == "--reference-max-n")
+            return readCount(v, &o_->referenceMaxN) ? "" : cannotRead(a, v, "a row count");
+        if (a == "--python") return set(&o_->python, v);
+        return set(&o_->deapScript, v);
+    }
+
+    template <typename T>
+    static std::string set(T *field, const T &v) {
+        *field = v;
+        return "";
+    }
+
+    std::string noPeers() {
+        o_->peer.fill(false);
+        return "";
+    }
+
+    std::string shapes(const std::string &v) {
+        o_->shapes.clear();
+        for (const std::string &s : split(v)) {
+            Shape shape;
+            if (!parseShape(s, &shape)) return cannotRead("--shape", s, "a workload");
+            o_->shapes.push_back(shape);
+        }
+        return "";
+    }
+
+    std::string counts(const std::string &option, const std::string &v, std::vector<int32_t> *list) {
+        list->clear();
+        for (const std::string &s : split(v)) {
+            int64_t count;
+            if (!readCount(s, &count)) return cannotRead(option, s, "a whole number from 1 to 2^31 - 1");
+            list->push_back((int32_t)count);
+        }
+        return "";
+    }
+
+    std::string runs(const std::string &v) {
+        int64_t count;
+        if (!readCount(v, &count)) return cannotRead("--runs", v, "a whole number of runs, at least 1");
+        o_->runs = (int)count;
+        return "";
+    }
+
+    static std::string positive(const std::string &option, const std::string &v, double *out, const char *what) {
+        return readPositive(v, out) ? "" : cannotRead(option, v, what);
+    }
+
+    std::string peers(const std::string &v) {
+        o_->peer.fill(false);
+        for (const std::string &s : split(v)) {
+            bool known = false;
+            for (int p = 0; p < kPeerCount; ++p) {
+                if (s == kPeers[(size_t)p].name) o_->peer[(size_t)p] = known = true;
+            }
+            if (!known) return cannotRead("--peers", s, "a peer");
+        }
+        return "";
+    }
+
+    const std::vector<std::string> &args_;
+    Options *o_;
+    size_t i_ = 0;
+};
+
+}  // namespace
+
+Parsed parseOptions(const std::vector<std::string> &args, Options *o) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return {Parsed::Help, ""};
+    std::string error = Reader(args, o).readAll();
+    if (!error.empty()) return {Parsed::Refused, error};
+    if (o->runs == 0) o->runs = o->quick ? 3 : 5;
+    return {};
+}
+
+std::vector<Case> casesOf(const Options &o) {
+    std::vector<Case> cases;
+    for (Shape shape : o.shapes) {
+        std::vector<int32_t> ms = o.ms;
+        if (ms.empty()) {
+            if (o.quick) {
+                ms = {2, 3, 5};
+            } else if (shape == Shape::SingleFront) {
+                ms = {2, 3, 4, 5, 10};
+            } else {
+                ms = {2, 3, 5, 10};
+            }
+        }
+        for (int32_t m : ms) {
+            std::vector<int32_t> ns = o.ns;
+            if (ns.empty()) {
+                if (o.quick) {
+                    ns = {1000};
+                } else {
+                    ns = {1000, 10000, 100000};
+                    if (m <= 3 || shape == Shape::Uniform) ns.push_back(1000000);
+                }
+            }
+            for (int32_t n : ns) cases.push_back({shape, m, n});
+        }
+    }
+    return cases;
+}
