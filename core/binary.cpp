@@ -1,3 +1,4 @@
+// The front search for three objectives or fewer.
 #include "index.h"
 
 // Upper middle of lo and hi: ceil((lo + hi) / 2) for every sum >= -1, the

@@ -20,9 +20,17 @@
 // tree over the fronts (the sequential search also reads the bounds above the
 // leaves) and its older members (the searched objectives only) in a forest of
 // static k-d trees over consecutive runs of positions, sizes kBlock * kMerge^t
-// in counter fashion, plus a tail of the members not yet in a tree. Newer
-// trees hold higher positions, so the first place (newest first) that holds
-// any member not worse than the candidate holds j. Each tree node keeps the
+// in counter fashion, plus a tail of the members not yet in a tree. The tail
+// takes members until it holds kBlock; it then becomes a tree of kBlock, and
+// whenever kMerge trees of one size stand together they are rebuilt as one
+// tree kMerge times larger. With kBlock = 32 and kMerge = 4: three trees of
+// 32 and a full tail of 32 become one tree of 128; three trees of 128, three
+// of 32 and a full tail become one tree of 512; so a front of s members
+// stands in at most 3 trees of each size, O(log s) trees in all, and each
+// member is rebuilt into O(log s) trees over the front's life. Newer trees
+// hold higher positions, so the first place (newest first: the tail, then the
+// trees from the smallest) that holds any member not worse than the candidate
+// holds j, and the search stops there. Each tree node keeps the
 // minima of its members and their highest position, which prune whole
 // subtrees; a leaf keeps its members' coordinates side by side, so that a few
 // vector comparisons screen all of them, and only those that pass are
@@ -386,8 +394,9 @@ int32_t searchForestOf(const FrontForest *forest, const Query &q, int32_t d) {
     }
 }
 
-// Turns a full tail into a tree, then merges the newest trees while two of
-// them have the same size.
+// Turns a full tail into a tree, folding into it the newest trees while
+// kMerge - 1 of the size reached so far stand next to it: the tail and three
+// trees of 32 make one of 128, and three trees of 128 more make one of 512.
 bool flushTail(FastProbe *fast, FrontForest *forest) {
     const int32_t d = fast->dimensions;
     if (forest->treeCount == forest->treeCapacity) {
