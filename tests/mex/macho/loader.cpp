@@ -153,33 +153,35 @@ uint8_t readU8(Reader *r) { return (uint8_t)readLittle(r, 1); }
 uint32_t readU32(Reader *r) { return (uint32_t)readLittle(r, 4); }
 uint64_t readU64(Reader *r) { return readLittle(r, 8); }
 
-uint64_t readUleb(Reader *r) {
+// The 7-bit groups of one LEB128 number; *bits receives how many it held,
+// so that a signed reader can extend the sign of its last group.
+uint64_t readLeb(Reader *r, unsigned *bits) {
     uint64_t value = 0;
     for (unsigned shift = 0;; shift += 7) {
         uint8_t byte = readU8(r);
         if (!r->ok || shift >= 64) {
             r->ok = false;
-            return 0;
-        }
-        value |= (uint64_t)(byte & 0x7f) << shift;
-        if ((byte & 0x80) == 0) return value;
-    }
-}
-
-int64_t readSleb(Reader *r) {
-    uint64_t value = 0;
-    for (unsigned shift = 0;; shift += 7) {
-        uint8_t byte = readU8(r);
-        if (!r->ok || shift >= 64) {
-            r->ok = false;
+            *bits = 0;
             return 0;
         }
         value |= (uint64_t)(byte & 0x7f) << shift;
         if ((byte & 0x80) == 0) {
-            if ((byte & 0x40) != 0 && shift + 7 < 64) value |= ~(uint64_t)0 << (shift + 7);
-            return (int64_t)value;
+            *bits = shift + 7;
+            return value;
         }
     }
+}
+
+uint64_t readUleb(Reader *r) {
+    unsigned bits;
+    return readLeb(r, &bits);
+}
+
+int64_t readSleb(Reader *r) {
+    unsigned bits;
+    uint64_t value = readLeb(r, &bits);
+    if (bits > 0 && bits < 64 && (value >> (bits - 1) & 1) != 0) value |= ~(uint64_t)0 << bits;
+    return (int64_t)value;
 }
 
 // A NUL-terminated string that ends inside the reader's bytes.
