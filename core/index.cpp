@@ -3,8 +3,9 @@
 // The reference probe visits members newest first, counts each until it meets
 // one that is not worse than the candidate in any objective, and stops there:
 // that member ends the probe uncounted when it is identical to the candidate
-// and dominates it otherwise. So the probe is fully decided by j, the position
-// of the newest member not worse in any objective:
+// and dominates it otherwise. So the probe is fully decided by j, the member
+// index (its place in the front, the oldest 0) of the newest member not worse
+// in any objective:
 //   none:        not dominated, frontSize counted;
 //   identical:   not dominated, frontSize - 1 - j counted;
 //   otherwise:   dominated, frontSize - j counted.
@@ -19,24 +20,29 @@
 // For the searched probes each front keeps its newest member in a segment
 // tree over the fronts (the sequential search also reads the bounds above the
 // leaves) and its older members (the searched objectives only) in a forest of
-// static k-d trees over consecutive runs of positions, sizes kBlock * kMerge^t
-// in counter fashion, plus a tail of the members not yet in a tree. The tail
-// takes members until it holds kBlock; it then becomes a tree of kBlock, and
-// whenever kMerge trees of one size stand together they are rebuilt as one
-// tree kMerge times larger. With kBlock = 32 and kMerge = 4: three trees of
-// 32 and a full tail of 32 become one tree of 128; three trees of 128, three
-// of 32 and a full tail become one tree of 512; so a front of s members
-// stands in at most 3 trees of each size, O(log s) trees in all, and each
-// member is rebuilt into O(log s) trees over the front's life. Newer trees
-// hold higher positions, so the first place (newest first: the tail, then the
-// trees from the smallest) that holds any member not worse than the candidate
-// holds j, and the search stops there. Each tree node keeps the
-// minima of its members and their highest position, which prune whole
+// static k-d trees over consecutive runs of member indexes, sizes
+// kBlock * kMerge^t in counter fashion, plus a tail of the members not yet in
+// a tree. The tail takes members until it holds kBlock; it then becomes a tree
+// of kBlock, and whenever kMerge trees of one size stand together they are
+// rebuilt as one tree kMerge times larger. With kBlock = 32 and kMerge = 4:
+// three trees of 32 and a full tail of 32 become one tree of 128; three trees
+// of 128, three of 32 and a full tail become one tree of 512; so a front of s
+// members stands in at most 3 trees of each size, O(log s) trees in all, and
+// each member is rebuilt into O(log s) trees over the front's life. Newer
+// trees hold higher member indexes, so the first place (newest first: the
+// tail, then the trees from the smallest) that holds any member not worse than
+// the candidate holds j, and the search stops there. Each tree node keeps the
+// minima of its members and their highest member index, which prune whole
 // subtrees; a leaf keeps its members' coordinates side by side, so that a few
 // vector comparisons screen all of them, and only those that pass are
 // compared exactly. Both are held in single precision, whose conversion is
 // monotone: a value at or below another stays at or below it, so neither ever
 // makes a member look worse than it is.
+//
+// Both kinds of tree are complete binary trees laid out alike: node kRoot = 1
+// is the root, node i's children are 2i and 2i + 1, and with L leaves (a power
+// of two) the leaves are nodes L ... 2L - 1 from left to right; slot 0 is
+// unused.
 
 namespace {
 
@@ -45,15 +51,19 @@ const int32_t kBlock = 32;            // members per smallest tree; a multiple o
 const int32_t kMerge = 4;             // trees of one size merged into one; a power of two
 const int32_t kMaxDepth = 64;         // levels of a tree, at most
 const int32_t kSelectionRounds = 64;  // partitions one median selection makes, at most
+const int32_t kRoot = 1;
 
 struct Tree {
-    int32_t size;       // kBlock * kMerge^t members
-    int32_t *position;  // member positions, in k-d order
-    double *point;      // size x D coordinates, in k-d order
-    float *sketch;      // per leaf: D rows of kLeaf coordinates, in single precision
-    float *lowest;      // per node: its members' D minima in single precision, padded
-    int32_t *highest;   // per node: highest position below it
+    int32_t size;          // kBlock * kMerge^t members, kLeaf to a leaf
+    int32_t *memberIndex;  // each member's index in its front, in k-d order
+    double *point;         // size x D coordinates, in k-d order
+    float *sketch;         // per leaf: D rows of kLeaf coordinates, in single precision
+    float *lowest;         // per node: its members' D minima in single precision, padded
+    int32_t *highest;      // per node: the highest member index below it
 };
+
+// Slots of a tree's per-node arrays: its nodes and the unused slot 0.
+inline int32_t nodeSlots(int32_t size) { return 2 * (size / kLeaf); }
 
 // Coordinates padded to whole vectors of four; the padding never decides.
 inline int32_t paddedWidth(int32_t d) { return (d + 3) / 4 * 4; }
@@ -75,7 +85,7 @@ static_assert(kLeaf % 4 == 0 && kLeaf <= 32, "a leaf's members are screened four
 struct FrontForest {
     int32_t tailCount;
     int32_t tailCapacity;
-    int32_t *tailPosition;
+    int32_t *tailMemberIndex;
     double *tailPoint;
     int32_t treeCount;
     int32_t treeCapacity;
@@ -119,10 +129,10 @@ inline void copyPoint(double *to, const double *from, int32_t d) {
     for (int32_t m = 0; m < d; ++m) to[m] = from[m];
 }
 
-inline void swapMembers(int32_t *position, double *point, int32_t a, int32_t b, int32_t d) {
-    int32_t t = position[a];
-    position[a] = position[b];
-    position[b] = t;
+inline void swapMembers(int32_t *memberIndex, double *point, int32_t a, int32_t b, int32_t d) {
+    int32_t t = memberIndex[a];
+    memberIndex[a] = memberIndex[b];
+    memberIndex[b] = t;
     double *pa = point + (size_t)a * d;
     double *pb = point + (size_t)b * d;
     for (int32_t m = 0; m < d; ++m) {
@@ -133,10 +143,11 @@ inline void swapMembers(int32_t *position, double *point, int32_t a, int32_t b, 
 }
 
 // Rearranges members [lo, hi) so that those before mid have coordinate axis no
-// greater than those from mid on. Only balance depends on it: queries use the
-// nodes' minima, never the split. So a pivot sequence that would make the
-// selection quadratic is cut short, leaving a worse split but the same answers.
-void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis, int32_t d) {
+// greater than those from mid on, unless a pivot sequence that would make the
+// selection quadratic cuts it short. Only balance depends on it: queries use
+// the nodes' minima, never the split, so a cut-short selection leaves a worse
+// split but the same answers.
+void selectMedian(int32_t *memberIndex, double *point, int32_t lo, int32_t hi, int32_t mid, int32_t axis, int32_t d) {
     for (int32_t rounds = 0; hi - lo > 1 && rounds < kSelectionRounds; ++rounds) {
         int32_t a = lo, b = lo + (hi - lo) / 2, c = hi - 1;
         double va = point[(size_t)a * d + axis], vb = point[(size_t)b * d + axis], vc = point[(size_t)c * d + axis];
@@ -146,9 +157,9 @@ void selectMedian(int32_t *position, double *point, int32_t lo, int32_t hi, int3
         while (i < gt) {
             double v = point[(size_t)i * d + axis];
             if (v < pivot) {
-                swapMembers(position, point, lt++, i++, d);
+                swapMembers(memberIndex, point, lt++, i++, d);
             } else if (v > pivot) {
-                swapMembers(position, point, i, --gt, d);
+                swapMembers(memberIndex, point, i, --gt, d);
             } else {
                 ++i;
             }
@@ -175,22 +186,25 @@ void boundLeaf(Build *build, int32_t node, int32_t lo, int32_t hi, int32_t d) {
     double *upper = lower + d;
     copyPoint(lower, tree->point + (size_t)lo * d, d);
     copyPoint(upper, tree->point + (size_t)lo * d, d);
-    int32_t highest = tree->position[lo];
+    int32_t highest = tree->memberIndex[lo];
     for (int32_t i = lo + 1; i < hi; ++i) {
         const double *p = tree->point + (size_t)i * d;
         for (int32_t m = 0; m < d; ++m) {
             if (p[m] < lower[m]) lower[m] = p[m];
             if (p[m] > upper[m]) upper[m] = p[m];
         }
-        if (tree->position[i] > highest) highest = tree->position[i];
+        if (tree->memberIndex[i] > highest) highest = tree->memberIndex[i];
     }
     tree->highest[node] = highest;
 }
 
-// Builds node (covering members [lo, hi)) and everything below it. On entry
-// the node's box holds an estimate that contains its members, which is enough
-// to choose the axis to split; on return it holds their exact bounds.
-// Splits choose among coordinates splitFrom ... d - 1.
+// Builds node (covering members [lo, hi)) and everything below it; the halves
+// are split by count, so every leaf holds kLeaf members. On entry the node's
+// box serves only to choose the axis to split: at the root it holds the
+// members' bounds, below it the parent's box cut at the split value, which
+// holds the members only when the median selection ran to its end. On return
+// it holds their exact bounds. Splits choose among coordinates splitFrom ...
+// d - 1.
 void buildNode(Build *build, int32_t node, int32_t lo, int32_t hi, int32_t d, int32_t splitFrom) {
     if (hi - lo <= kLeaf) {
         boundLeaf(build, node, lo, hi, d);
@@ -203,9 +217,9 @@ void buildNode(Build *build, int32_t node, int32_t lo, int32_t hi, int32_t d, in
     for (int32_t m = splitFrom + 1; m < d; ++m)
         if (upper[m] - lower[m] > upper[axis] - lower[axis]) axis = m;
     int32_t mid = lo + (hi - lo) / 2;
-    selectMedian(tree->position, tree->point, lo, hi, mid, axis, d);
+    selectMedian(tree->memberIndex, tree->point, lo, hi, mid, axis, d);
     const double split = tree->point[(size_t)mid * d + axis];
-    const int32_t left = 2 * node + 1, right = left + 1;
+    const int32_t left = 2 * node, right = left + 1;
     double *leftBox = build->box + (size_t)left * 2 * d;
     double *rightBox = build->box + (size_t)right * 2 * d;
     copyPoint(leftBox, lower, 2 * d);
@@ -222,7 +236,7 @@ void buildNode(Build *build, int32_t node, int32_t lo, int32_t hi, int32_t d, in
 }
 
 void releaseTree(Tree *tree) {
-    calvorinReleaseMemory(tree->position);
+    calvorinReleaseMemory(tree->memberIndex);
     calvorinReleaseMemory(tree->point);
     calvorinReleaseMemory(tree->sketch);
     calvorinReleaseMemory(tree->lowest);
@@ -233,24 +247,25 @@ void releaseTree(Tree *tree) {
 // its members side by side; per node, its minima, padded with -inf, which is
 // never worse. The conversion is monotone: a value at or below another stays
 // at or below it, so neither form ever makes a member look worse than it is.
-void sketchTree(Tree *tree, const double *box, int32_t nodes, int32_t d) {
+void sketchTree(Tree *tree, const double *box, int32_t d) {
     for (int32_t i = 0; i < tree->size; ++i) {
         float *lanes = tree->sketch + (size_t)(i / kLeaf) * kLeaf * d + i % kLeaf;
         for (int32_t m = 0; m < d; ++m) lanes[(size_t)m * kLeaf] = (float)tree->point[(size_t)i * d + m];
     }
     const int32_t padded = paddedWidth(d);
-    for (int32_t node = 0; node < nodes; ++node) {
+    for (int32_t node = kRoot; node < nodeSlots(tree->size); ++node) {
         float *lowest = tree->lowest + (size_t)node * padded;
         for (int32_t m = 0; m < padded; ++m)
             lowest[m] = m < d ? (float)box[(size_t)node * 2 * d + m] : -__builtin_huge_valf();
     }
 }
 
-// A tree over the given members, which it takes over in order to rearrange.
-bool buildTree(Tree *tree, int32_t *position, double *point, int32_t size, int32_t d, int32_t splitFrom) {
-    int32_t nodes = 2 * (size / kLeaf) - 1;
+// A tree over the given members, which it takes over in order to rearrange;
+// on failure they stay the caller's. False only when memory runs out.
+bool buildTree(Tree *tree, int32_t *memberIndex, double *point, int32_t size, int32_t d, int32_t splitFrom) {
+    const int32_t nodes = nodeSlots(size);
     tree->size = size;
-    tree->position = position;
+    tree->memberIndex = memberIndex;
     tree->point = point;
     tree->highest = static_cast<int32_t *>(calvorinAllocateMemory((size_t)nodes * sizeof(int32_t)));
     tree->sketch = static_cast<float *>(calvorinAllocateMemory((size_t)size * d * sizeof(float)));
@@ -263,9 +278,9 @@ bool buildTree(Tree *tree, int32_t *position, double *point, int32_t size, int32
         calvorinReleaseMemory(tree->lowest);
         return false;
     }
-    boundLeaf(&build, 0, 0, size, d);
-    buildNode(&build, 0, 0, size, d, splitFrom);
-    sketchTree(tree, build.box, nodes, d);
+    boundLeaf(&build, kRoot, 0, size, d);
+    buildNode(&build, kRoot, 0, size, d, splitFrom);
+    sketchTree(tree, build.box, d);
     calvorinReleaseMemory(build.box);
     return true;
 }
@@ -316,20 +331,23 @@ inline bool anyWorse(const float *lowest, const float *single, int32_t d) {
     return laneBits(worse) != 0;
 }
 
-// Highest position above best of a leaf member not worse than the candidate.
+// The highest member index above best of a leaf member not worse than the
+// candidate, or best.
 template <int32_t D>
 int32_t searchLeaf(const Tree *tree, int32_t leaf, const Query &q, int32_t d, int32_t best) {
     for (uint32_t passing = screenLeaf<D>(tree->sketch + (size_t)leaf * kLeaf * d, q.single, d); passing != 0;
          passing &= passing - 1) {
         const int32_t member = leaf * kLeaf + __builtin_ctz(passing);
-        if (tree->position[member] > best && notWorse<D>(tree->point + (size_t)member * d, q.point, d))
-            best = tree->position[member];
+        if (tree->memberIndex[member] > best && notWorse<D>(tree->point + (size_t)member * d, q.point, d))
+            best = tree->memberIndex[member];
     }
     return best;
 }
 
-// The nodes test their minima alone: a box wholly not worse than the
-// candidate is rare enough that testing for it costs more than it saves.
+// The highest member index in the tree of a member not worse than the
+// candidate, or -1. The nodes test their minima alone: a box wholly not worse
+// than the candidate is rare enough that testing for it costs more than it
+// saves.
 template <int32_t D>
 int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
     const int32_t d = D > 0 ? D : dynamic;
@@ -338,16 +356,16 @@ int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
     int32_t stack[kMaxDepth * 2];
     int32_t top = 0;
     int32_t best = -1;
-    stack[top++] = 0;
+    stack[top++] = kRoot;
     while (top > 0) {
         int32_t node = stack[--top];
         if (tree->highest[node] <= best) continue;
         if (anyWorse<D>(tree->lowest + (size_t)node * padded, q.single, d)) continue;
-        if (node >= leaves - 1) {
-            best = searchLeaf<D>(tree, node - (leaves - 1), q, d, best);
+        if (node >= leaves) {
+            best = searchLeaf<D>(tree, node - leaves, q, d, best);
             continue;
         }
-        int32_t left = 2 * node + 1, right = left + 1;
+        int32_t left = 2 * node, right = left + 1;
         // Both children's minima are on their way while the first is examined.
         __builtin_prefetch(tree->lowest + (size_t)left * padded);
         __builtin_prefetch(tree->lowest + (size_t)right * padded);
@@ -362,11 +380,14 @@ int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
     return best;
 }
 
+// The highest member index in the forest of a member not worse than the
+// candidate, or -1: the tail, then the trees newest first, and the first
+// place that holds one holds the highest.
 template <int32_t D>
 int32_t searchForest(const FrontForest *forest, const Query &q, int32_t dynamic) {
     const int32_t d = D > 0 ? D : dynamic;
     for (int32_t i = forest->tailCount - 1; i >= 0; --i) {
-        if (notWorseAnywhere<D>(forest->tailPoint + (size_t)i * d, q.point, d)) return forest->tailPosition[i];
+        if (notWorseAnywhere<D>(forest->tailPoint + (size_t)i * d, q.point, d)) return forest->tailMemberIndex[i];
     }
     for (int32_t t = forest->treeCount - 1; t >= 0; --t) {
         int32_t j = searchTree<D>(&forest->trees[t], q, d);
@@ -394,75 +415,96 @@ int32_t searchForestOf(const FrontForest *forest, const Query &q, int32_t d) {
     }
 }
 
-// Turns a full tail into a tree, folding into it the newest trees while
-// kMerge - 1 of the size reached so far stand next to it: the tail and three
-// trees of 32 make one of 128, and three trees of 128 more make one of 512.
-bool flushTail(FastProbe *fast, FrontForest *forest) {
-    const int32_t d = fast->dimensions;
-    if (forest->treeCount == forest->treeCapacity) {
-        int32_t capacity = forest->treeCapacity == 0 ? 4 : 2 * forest->treeCapacity;
-        Tree *trees = static_cast<Tree *>(calvorinResizeMemory(forest->trees, (size_t)capacity * sizeof(Tree)));
-        if (trees == nullptr) return false;
-        forest->trees = trees;
-        forest->treeCapacity = capacity;
-    }
-    int32_t size = kBlock;
-    int32_t merged = 0;  // trees folded into the new one
+// Room in the forest for one more tree. False only when memory runs out.
+bool reserveTree(FrontForest *forest) {
+    if (forest->treeCount < forest->treeCapacity) return true;
+    int32_t capacity = forest->treeCapacity == 0 ? 4 : 2 * forest->treeCapacity;
+    Tree *trees = static_cast<Tree *>(calvorinResizeMemory(forest->trees, (size_t)capacity * sizeof(Tree)));
+    if (trees == nullptr) return false;
+    forest->trees = trees;
+    forest->treeCapacity = capacity;
+    return true;
+}
+
+// How many of the newest trees fold into the tree a full tail becomes, and
+// (in *size) that tree's size: while kMerge - 1 trees of the size reached so
+// far stand newest, they and what is folded already make one kMerge times
+// larger.
+int32_t treesToFold(const FrontForest *forest, int32_t *size) {
+    *size = kBlock;
+    int32_t folded = 0;
     for (;;) {
         int32_t same = 0;
-        while (same < kMerge - 1 && forest->treeCount - merged - same - 1 >= 0 &&
-               forest->trees[forest->treeCount - merged - same - 1].size == size)
+        while (same < kMerge - 1 && folded + same < forest->treeCount &&
+               forest->trees[forest->treeCount - 1 - folded - same].size == *size)
             ++same;
-        if (same < kMerge - 1) break;
-        merged += same;
-        size *= kMerge;
+        if (same < kMerge - 1) return folded;
+        folded += same;
+        *size *= kMerge;
     }
-    int32_t *position = static_cast<int32_t *>(calvorinAllocateMemory((size_t)size * sizeof(int32_t)));
-    double *point = static_cast<double *>(calvorinAllocateMemory((size_t)size * d * sizeof(double)));
-    if (position == nullptr || point == nullptr) {
-        calvorinReleaseMemory(position);
-        calvorinReleaseMemory(point);
-        return false;
-    }
+}
+
+// Copies the members of the folded trees, oldest first, and then the tail's
+// into memberIndex and point, which have room for all of them.
+void gatherMembers(const FrontForest *forest, int32_t folded, int32_t *memberIndex, double *point, int32_t d) {
     int32_t filled = 0;
-    for (int32_t t = forest->treeCount - merged; t < forest->treeCount; ++t) {
+    for (int32_t t = forest->treeCount - folded; t < forest->treeCount; ++t) {
         const Tree *old = &forest->trees[t];
-        for (int32_t i = 0; i < old->size; ++i) position[filled + i] = old->position[i];
-        for (size_t i = 0; i < (size_t)old->size * d; ++i) point[(size_t)filled * d + i] = old->point[i];
+        memcpy(memberIndex + filled, old->memberIndex, (size_t)old->size * sizeof(int32_t));
+        memcpy(point + (size_t)filled * d, old->point, (size_t)old->size * d * sizeof(double));
         filled += old->size;
     }
-    for (int32_t i = 0; i < kBlock; ++i) position[filled + i] = forest->tailPosition[i];
-    for (size_t i = 0; i < (size_t)kBlock * d; ++i) point[(size_t)filled * d + i] = forest->tailPoint[i];
-    Tree tree;
-    if (!buildTree(&tree, position, point, size, d, fast->splitFrom)) {
-        calvorinReleaseMemory(position);
+    memcpy(memberIndex + filled, forest->tailMemberIndex, (size_t)kBlock * sizeof(int32_t));
+    memcpy(point + (size_t)filled * d, forest->tailPoint, (size_t)kBlock * d * sizeof(double));
+}
+
+// Turns a full tail into a tree, together with the trees it folds. False
+// only when memory runs out, and then the forest is as it was.
+bool flushTail(FastProbe *fast, FrontForest *forest) {
+    const int32_t d = fast->dimensions;
+    if (!reserveTree(forest)) return false;
+    int32_t size;
+    const int32_t folded = treesToFold(forest, &size);
+    int32_t *memberIndex = static_cast<int32_t *>(calvorinAllocateMemory((size_t)size * sizeof(int32_t)));
+    double *point = static_cast<double *>(calvorinAllocateMemory((size_t)size * d * sizeof(double)));
+    if (memberIndex == nullptr || point == nullptr) {
+        calvorinReleaseMemory(memberIndex);
         calvorinReleaseMemory(point);
         return false;
     }
-    for (int32_t t = forest->treeCount - merged; t < forest->treeCount; ++t) releaseTree(&forest->trees[t]);
-    forest->treeCount -= merged;
+    gatherMembers(forest, folded, memberIndex, point, d);
+    Tree tree;
+    if (!buildTree(&tree, memberIndex, point, size, d, fast->splitFrom)) {
+        calvorinReleaseMemory(memberIndex);
+        calvorinReleaseMemory(point);
+        return false;
+    }
+    for (int32_t t = forest->treeCount - folded; t < forest->treeCount; ++t) releaseTree(&forest->trees[t]);
+    forest->treeCount -= folded;
     forest->trees[forest->treeCount++] = tree;
     forest->tailCount = 0;
     return true;
 }
 
-bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, const double *point) {
+// Adds member j of the front, its searched objectives at point, to the
+// front's forest; j is above every member index the forest holds. False only
+// when memory runs out.
+bool addToForest(FastProbe *fast, FrontForest *forest, int32_t j, const double *point) {
     const int32_t d = fast->dimensions;
     if (forest->tailCount == forest->tailCapacity) {
         int32_t capacity = forest->tailCapacity == 0 ? 1 : 2 * forest->tailCapacity;
-        int32_t *positions =
-            static_cast<int32_t *>(calvorinResizeMemory(forest->tailPosition, (size_t)capacity * sizeof(int32_t)));
-        if (positions == nullptr) return false;
-        forest->tailPosition = positions;
+        int32_t *indexes =
+            static_cast<int32_t *>(calvorinResizeMemory(forest->tailMemberIndex, (size_t)capacity * sizeof(int32_t)));
+        if (indexes == nullptr) return false;
+        forest->tailMemberIndex = indexes;
         double *points =
             static_cast<double *>(calvorinResizeMemory(forest->tailPoint, (size_t)capacity * d * sizeof(double)));
         if (points == nullptr) return false;
         forest->tailPoint = points;
         forest->tailCapacity = capacity;
     }
-    double *p = forest->tailPoint + (size_t)forest->tailCount * d;
-    copyPoint(p, point, d);
-    forest->tailPosition[forest->tailCount++] = position;
+    copyPoint(forest->tailPoint + (size_t)forest->tailCount * d, point, d);
+    forest->tailMemberIndex[forest->tailCount++] = j;
     if (forest->tailCount == kBlock) return flushTail(fast, forest);
     return true;
 }
@@ -470,7 +512,7 @@ bool addToForest(FastProbe *fast, FrontForest *forest, int32_t position, const d
 void releaseForest(FrontForest *forest) {
     for (int32_t t = 0; t < forest->treeCount; ++t) releaseTree(&forest->trees[t]);
     calvorinReleaseMemory(forest->trees);
-    calvorinReleaseMemory(forest->tailPosition);
+    calvorinReleaseMemory(forest->tailMemberIndex);
     calvorinReleaseMemory(forest->tailPoint);
 }
 
@@ -499,19 +541,23 @@ bool reserveFront(FastProbe *fast, int32_t k) {
 inline double memberValue(double x) { return x == x ? x : -__builtin_huge_val(); }
 inline double candidateValue(double x) { return x == x ? x : __builtin_huge_val(); }
 
+// Makes row c the candidate the searches compare with: its row as it is, its
+// searched objectives with NaN held as the index holds it, and those in single
+// precision. A row already loaded is kept, since a placement probes many
+// fronts with one candidate.
 void loadCandidate(FastProbe *fast, int32_t c) {
     if (fast->loadedRow == c) return;
-    bool calvorinHoldsNaN = false;
+    bool holdsNaN = false;
     for (int32_t m = 0; m < M; ++m) {
         double v = objective(c, m);
         fast->candidateRow[m] = v;
-        calvorinHoldsNaN |= v != v;
+        holdsNaN |= v != v;
     }
     for (int32_t m = 0; m < fast->dimensions; ++m) {
         fast->candidate[m] = candidateValue(fast->candidateRow[m + fast->firstObjective]);
         fast->candidateSingle[m] = (float)fast->candidate[m];
     }
-    fast->candidateHoldsNaN = calvorinHoldsNaN;
+    fast->candidateHoldsNaN = holdsNaN;
     fast->loadedRow = c;
 }
 
@@ -559,7 +605,7 @@ bool reserveNewest(FastProbe *fast, int32_t k) {
     fast->newestBound = bound;
     fast->newestLeaves = leaves;
     if (M > 3) {
-        for (int64_t node = leaves - 1; node >= 1; --node) boundFromChildren(bound, node, d);
+        for (int64_t node = leaves - 1; node >= kRoot; --node) boundFromChildren(bound, node, d);
     }
     return true;
 }
@@ -574,14 +620,14 @@ void updateNewest(FastProbe *fast, int32_t k, int32_t row) {
     double *leaf = fast->newestBound + (size_t)(fast->newestLeaves + k) * d;
     for (int32_t m = 0; m < d; ++m) leaf[m] = memberValue(objective(row, m + fast->firstObjective));
     if (M <= 3) return;
-    for (int64_t node = (fast->newestLeaves + k) / 2; node >= 1; node /= 2)
+    for (int64_t node = (fast->newestLeaves + k) / 2; node >= kRoot; node /= 2)
         boundFromChildren(fast->newestBound, node, d);
 }
 
 // First front from lo on, below fronts, whose newest member is worse than c in
-// some objective; -1 when every front of the node's range is below fronts and
-// none is. A node whose bound is worse holds such a front, so this descends
-// along one path.
+// some objective; fronts when there is none but the node's range reaches
+// fronts, and -1 when its range lies below fronts and holds none. A node
+// whose bound is worse holds such a front, so this descends along one path.
 int64_t firstWorse(const FastProbe *fast, int64_t node, int64_t lo, int64_t width, int32_t fronts, const double *c) {
     if (lo >= fronts) return lo;
     if (lo + width <= fronts && notWorse<0>(fast->newestBound + (size_t)node * fast->dimensions, c, fast->dimensions))
@@ -691,8 +737,8 @@ int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical) {
     if (M <= 3) return 0;
     loadCandidate(fast, c);
     const int32_t fronts = table->frontCount;
-    int64_t found = firstWorse(fast, 1, 0, fast->newestLeaves, fronts, fast->candidate);
-    const int32_t first = found < 0 || found > fronts ? fronts : (int32_t)found;
+    int64_t found = firstWorse(fast, kRoot, 0, fast->newestLeaves, fronts, fast->candidate);
+    const int32_t first = found < 0 ? fronts : (int32_t)found;
     // Without NaN an identical newest member can only stand in the last of
     // these fronts: a later front's members are dominated by some member of
     // every earlier front, and no member of a front dominates another. With NaN
@@ -701,7 +747,7 @@ int32_t skipDominatingFronts(SortState *state, int32_t c, bool *identical) {
     if (first > 0 && fast->exactPoints) {
         if (identicalToCandidate(fast, table->fronts[first - 1][table->frontSize[first - 1] - 1])) taker = first - 1;
     } else if (first > 0 && !fast->candidateHoldsNaN) {
-        int64_t k = firstIdentical(fast, table, 1, 0, fast->newestLeaves, first);
+        int64_t k = firstIdentical(fast, table, kRoot, 0, fast->newestLeaves, first);
         if (k >= 0) taker = (int32_t)k;
     }
     *identical = taker < first;
@@ -715,6 +761,8 @@ bool appendToFrontIndex(SortState *state, int32_t k, int32_t c) {
     return recordMember(state, k, state->table.frontSize[k], c);
 }
 
+// The probe of front k for candidate c through the newest-member tree and the
+// front's forest: finds j and counts as the reference probe does.
 bool indexedProbe(SortState *state, int32_t k, int32_t c) {
     FastProbe *fast = state->index;
     FrontTable *table = &state->table;

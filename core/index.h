@@ -1,5 +1,5 @@
 // The fast probe: per-front indexes that find, for a candidate, the newest
-// member not worse than it in any objective. That one position decides the
+// member not worse than it in any objective. That one member decides the
 // probe's outcome and its count exactly as the member-by-member scan does.
 #ifndef CALVORIN_INDEX_H
 #define CALVORIN_INDEX_H

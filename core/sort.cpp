@@ -27,6 +27,11 @@ static SortOutcome abandon(SortState *state, int32_t *order, FrontTable *table, 
     return SORT_OUT_OF_MEMORY;
 }
 
+// Sorts values (rows x columns, column-major) into fronts, taking the rows in
+// presort order and placing each with place, whose probes go through method.
+// On SORT_DONE *table and *orderOut hold the fronts and the presort order, for
+// releaseSortResult; otherwise both are empty and nothing stays allocated.
+// N, M and f are set only once the input is accepted, and stay set.
 extern "C" SortOutcome calvorinSortFrontsUsing(ProbeMethod method, PlaceCandidate place, const double *values,
                                                int32_t rows, int32_t columns, FrontTable *table, int32_t **orderOut) {
     // Checked before N, M and f change: an empty population has no first
