@@ -67,6 +67,8 @@ inline int32_t nodeSlots(int32_t size) { return 2 * (size / kLeaf); }
 
 // Coordinates padded to whole vectors of four; the padding never decides.
 inline int32_t paddedWidth(int32_t d) { return (d + 3) / 4 * 4; }
+// Members in whole groups of four.
+inline int32_t paddedGroups(int32_t members) { return (members + 3) / 4 * 4; }
 
 // A candidate as the searches take it: its searched objectives, and the same
 // in single precision for the sketches.
@@ -87,6 +89,7 @@ struct FrontForest {
     int32_t tailCapacity;
     int32_t *tailMemberIndex;
     double *tailPoint;
+    float *tailSketch;  // groups of four members: D rows of four coordinates, in single precision
     int32_t treeCount;
     int32_t treeCapacity;
     Tree *trees;  // oldest (largest) first
@@ -295,23 +298,30 @@ inline uint32_t laneBits(LaneMask mask) {
 #endif
 }
 
+// Four members whose coordinate m stands at first + m * stride, one lane
+// each: as bits, those whose sketch is not worse than the candidate's in any
+// coordinate, every coordinate without a branch.
+template <int32_t D>
+inline uint32_t screenFour(const float *first, size_t stride, const float *single, int32_t d) {
+    const int32_t n = D > 0 ? D : d;
+    LaneMask pass = {-1, -1, -1, -1};
+    for (int32_t m = 0; m < n; ++m) {
+        Lanes lanes;
+        memcpy(&lanes, first + (size_t)m * stride, sizeof lanes);
+        const Lanes limit = {single[m], single[m], single[m], single[m]};
+        pass &= (LaneMask)(lanes <= limit);
+    }
+    return laneBits(pass);
+}
+
 // The members of a leaf whose sketch is not worse than the candidate's in any
 // coordinate, as bits: all those not worse than the candidate, and maybe
 // more. Four members at a time, every coordinate without a branch.
 template <int32_t D>
 uint32_t screenLeaf(const float *sketch, const float *single, int32_t d) {
-    const int32_t n = D > 0 ? D : d;
     uint32_t passing = 0;
-    for (int32_t group = 0; group < kLeaf; group += 4) {
-        LaneMask pass = {-1, -1, -1, -1};
-        for (int32_t m = 0; m < n; ++m) {
-            Lanes lanes;
-            memcpy(&lanes, sketch + (size_t)m * kLeaf + group, sizeof lanes);
-            const Lanes limit = {single[m], single[m], single[m], single[m]};
-            pass &= (LaneMask)(lanes <= limit);
-        }
-        passing |= laneBits(pass) << group;
-    }
+    for (int32_t group = 0; group < kLeaf; group += 4)
+        passing |= screenFour<D>(sketch + group, kLeaf, single, d) << group;
     return passing;
 }
 
@@ -386,8 +396,15 @@ int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
 template <int32_t D>
 int32_t searchForest(const FrontForest *forest, const Query &q, int32_t dynamic) {
     const int32_t d = D > 0 ? D : dynamic;
-    for (int32_t i = forest->tailCount - 1; i >= 0; --i) {
-        if (notWorseAnywhere<D>(forest->tailPoint + (size_t)i * d, q.point, d)) return forest->tailMemberIndex[i];
+    // Four members to one screen, without a branch per member: most fail.
+    for (int32_t group = (forest->tailCount + 3) / 4 - 1; group >= 0; --group) {
+        const int32_t held = forest->tailCount - 4 * group;
+        uint32_t passing = screenFour<D>(forest->tailSketch + (size_t)group * 4 * d, 4, q.single, d) &
+                           (held >= 4 ? 15u : (1u << held) - 1);
+        for (; passing != 0; passing &= ~(1u << (31 - __builtin_clz(passing)))) {
+            const int32_t i = 4 * group + 31 - __builtin_clz(passing);
+            if (notWorse<D>(forest->tailPoint + (size_t)i * d, q.point, d)) return forest->tailMemberIndex[i];
+        }
     }
     for (int32_t t = forest->treeCount - 1; t >= 0; --t) {
         int32_t j = searchTree<D>(&forest->trees[t], q, d);
@@ -501,9 +518,20 @@ bool addToForest(FastProbe *fast, FrontForest *forest, int32_t j, const double *
             static_cast<double *>(calvorinResizeMemory(forest->tailPoint, (size_t)capacity * d * sizeof(double)));
         if (points == nullptr) return false;
         forest->tailPoint = points;
+        float *sketch = static_cast<float *>(
+            calvorinResizeMemory(forest->tailSketch, (size_t)paddedGroups(capacity) * d * sizeof(float)));
+        if (sketch == nullptr) return false;
+        forest->tailSketch = sketch;
         forest->tailCapacity = capacity;
     }
-    copyPoint(forest->tailPoint + (size_t)forest->tailCount * d, point, d);
+    const int32_t i = forest->tailCount;
+    copyPoint(forest->tailPoint + (size_t)i * d, point, d);
+    float *lanes = forest->tailSketch + (size_t)(i / 4) * 4 * d + i % 4;
+    // A group's lanes beyond the count are masked off, but never left unset.
+    if (i % 4 == 0) {
+        for (int32_t m = 0; m < 4 * d; ++m) lanes[m] = 0;
+    }
+    for (int32_t m = 0; m < d; ++m) lanes[(size_t)m * 4] = (float)point[m];
     forest->tailMemberIndex[forest->tailCount++] = j;
     if (forest->tailCount == kBlock) return flushTail(fast, forest);
     return true;
@@ -514,6 +542,7 @@ void releaseForest(FrontForest *forest) {
     calvorinReleaseMemory(forest->trees);
     calvorinReleaseMemory(forest->tailMemberIndex);
     calvorinReleaseMemory(forest->tailPoint);
+    calvorinReleaseMemory(forest->tailSketch);
 }
 
 // Room for front slot k in the per-front arrays, grown by doubling.
