@@ -342,24 +342,26 @@ inline bool anyWorse(const float *lowest, const float *single, int32_t d) {
 }
 
 // The highest member index above best of a leaf member not worse than the
-// candidate, or best.
+// candidate, or best; *at is set to where that member's coordinates are kept.
 template <int32_t D>
-int32_t searchLeaf(const Tree *tree, int32_t leaf, const Query &q, int32_t d, int32_t best) {
+int32_t searchLeaf(const Tree *tree, int32_t leaf, const Query &q, int32_t d, int32_t best, const double **at) {
     for (uint32_t passing = screenLeaf<D>(tree->sketch + (size_t)leaf * kLeaf * d, q.single, d); passing != 0;
          passing &= passing - 1) {
         const int32_t member = leaf * kLeaf + __builtin_ctz(passing);
-        if (tree->memberIndex[member] > best && notWorse<D>(tree->point + (size_t)member * d, q.point, d))
+        if (tree->memberIndex[member] > best && notWorse<D>(tree->point + (size_t)member * d, q.point, d)) {
             best = tree->memberIndex[member];
+            *at = tree->point + (size_t)member * d;
+        }
     }
     return best;
 }
 
 // The highest member index in the tree of a member not worse than the
-// candidate, or -1. The nodes test their minima alone: a box wholly not worse
-// than the candidate is rare enough that testing for it costs more than it
-// saves.
+// candidate, or -1, with *at as searchLeaf sets it. The nodes test their
+// minima alone: a box wholly not worse than the candidate is rare enough that
+// testing for it costs more than it saves.
 template <int32_t D>
-int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
+int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic, const double **at) {
     const int32_t d = D > 0 ? D : dynamic;
     const int32_t padded = paddedWidth(d);
     const int32_t leaves = tree->size / kLeaf;
@@ -372,7 +374,7 @@ int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
         if (tree->highest[node] <= best) continue;
         if (anyWorse<D>(tree->lowest + (size_t)node * padded, q.single, d)) continue;
         if (node >= leaves) {
-            best = searchLeaf<D>(tree, node - leaves, q, d, best);
+            best = searchLeaf<D>(tree, node - leaves, q, d, best, at);
             continue;
         }
         int32_t left = 2 * node, right = left + 1;
@@ -392,9 +394,10 @@ int32_t searchTree(const Tree *tree, const Query &q, int32_t dynamic) {
 
 // The highest member index in the forest of a member not worse than the
 // candidate, or -1: the tail, then the trees newest first, and the first
-// place that holds one holds the highest.
+// place that holds one holds the highest. *at is set to where that member's
+// coordinates are kept.
 template <int32_t D>
-int32_t searchForest(const FrontForest *forest, const Query &q, int32_t dynamic) {
+int32_t searchForest(const FrontForest *forest, const Query &q, int32_t dynamic, const double **at) {
     const int32_t d = D > 0 ? D : dynamic;
     // Four members to one screen, without a branch per member: most fail.
     for (int32_t group = (forest->tailCount + 3) / 4 - 1; group >= 0; --group) {
@@ -403,11 +406,14 @@ int32_t searchForest(const FrontForest *forest, const Query &q, int32_t dynamic)
                            (held >= 4 ? 15u : (1u << held) - 1);
         for (; passing != 0; passing &= ~(1u << (31 - __builtin_clz(passing)))) {
             const int32_t i = 4 * group + 31 - __builtin_clz(passing);
-            if (notWorse<D>(forest->tailPoint + (size_t)i * d, q.point, d)) return forest->tailMemberIndex[i];
+            if (notWorse<D>(forest->tailPoint + (size_t)i * d, q.point, d)) {
+                *at = forest->tailPoint + (size_t)i * d;
+                return forest->tailMemberIndex[i];
+            }
         }
     }
     for (int32_t t = forest->treeCount - 1; t >= 0; --t) {
-        int32_t j = searchTree<D>(&forest->trees[t], q, d);
+        int32_t j = searchTree<D>(&forest->trees[t], q, d, at);
         if (j >= 0) return j;
     }
     return -1;
@@ -415,20 +421,20 @@ int32_t searchForest(const FrontForest *forest, const Query &q, int32_t dynamic)
 
 // The forest search with the number of coordinates fixed at compile time up
 // to twelve, which makes every loop over them straight code.
-int32_t searchForestOf(const FrontForest *forest, const Query &q, int32_t d) {
+int32_t searchForestOf(const FrontForest *forest, const Query &q, int32_t d, const double **at) {
     switch (d) {
-        case 2: return searchForest<2>(forest, q, 2);
-        case 3: return searchForest<3>(forest, q, 3);
-        case 4: return searchForest<4>(forest, q, 4);
-        case 5: return searchForest<5>(forest, q, 5);
-        case 6: return searchForest<6>(forest, q, 6);
-        case 7: return searchForest<7>(forest, q, 7);
-        case 8: return searchForest<8>(forest, q, 8);
-        case 9: return searchForest<9>(forest, q, 9);
-        case 10: return searchForest<10>(forest, q, 10);
-        case 11: return searchForest<11>(forest, q, 11);
-        case 12: return searchForest<12>(forest, q, 12);
-        default: return searchForest<0>(forest, q, d);
+        case 2: return searchForest<2>(forest, q, 2, at);
+        case 3: return searchForest<3>(forest, q, 3, at);
+        case 4: return searchForest<4>(forest, q, 4, at);
+        case 5: return searchForest<5>(forest, q, 5, at);
+        case 6: return searchForest<6>(forest, q, 6, at);
+        case 7: return searchForest<7>(forest, q, 7, at);
+        case 8: return searchForest<8>(forest, q, 8, at);
+        case 9: return searchForest<9>(forest, q, 9, at);
+        case 10: return searchForest<10>(forest, q, 10, at);
+        case 11: return searchForest<11>(forest, q, 11, at);
+        case 12: return searchForest<12>(forest, q, 12, at);
+        default: return searchForest<0>(forest, q, d, at);
     }
 }
 
@@ -605,10 +611,14 @@ bool identicalToCandidate(const FastProbe *fast, int32_t p) {
 }
 
 // Whether member p, whose searched objectives stand at stored, is identical to
-// the candidate: without NaN the stored values can tell.
+// the candidate. Without NaN the stored values can tell. With NaN they can
+// still tell a difference, for a candidate without NaN, which is held as it
+// is: a member's NaN, held as -inf, differs from it unless it is -inf there.
+// Only a match sends the question to the rows.
 bool identicalMember(const FastProbe *fast, const double *stored, int32_t p) {
+    if (fast->candidateHoldsNaN || !samePoint(stored, fast->candidate, fast->dimensions)) return false;
     if (!fast->exactPoints) return identicalToCandidate(fast, p);
-    return samePoint(stored, fast->candidate, fast->dimensions) && objective(p, 0) == fast->candidateRow[0];
+    return objective(p, 0) == fast->candidateRow[0];
 }
 
 // Node of the newest-member tree: the largest value of each objective below it.
@@ -805,12 +815,13 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
         j = size - 1;
         identical = identicalMember(fast, newest, table->fronts[k][j]);
     } else {
-        j = searchForestOf(forest, Query{fast->candidate, fast->candidateSingle}, fast->dimensions);
+        const double *stored = nullptr;
+        j = searchForestOf(forest, Query{fast->candidate, fast->candidateSingle}, fast->dimensions, &stored);
         if (j < 0) {
             table->comparisonCount += (ComparisonCount)size;
             return false;
         }
-        identical = identicalToCandidate(fast, table->fronts[k][j]);
+        identical = identicalMember(fast, stored, table->fronts[k][j]);
     }
     if (identical) {
         table->comparisonCount += (ComparisonCount)(size - 1 - j);
