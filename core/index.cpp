@@ -490,14 +490,10 @@ bool flushTail(FastProbe *fast, FrontForest *forest) {
     const int32_t folded = treesToFold(forest, &size);
     int32_t *memberIndex = static_cast<int32_t *>(calvorinAllocateMemory((size_t)size * sizeof(int32_t)));
     double *point = static_cast<double *>(calvorinAllocateMemory((size_t)size * d * sizeof(double)));
-    if (memberIndex == nullptr || point == nullptr) {
-        calvorinReleaseMemory(memberIndex);
-        calvorinReleaseMemory(point);
-        return false;
-    }
-    gatherMembers(forest, folded, memberIndex, point, d);
+    const bool held = memberIndex != nullptr && point != nullptr;
+    if (held) gatherMembers(forest, folded, memberIndex, point, d);
     Tree tree;
-    if (!buildTree(&tree, memberIndex, point, size, d, fast->splitFrom)) {
+    if (!held || !buildTree(&tree, memberIndex, point, size, d, fast->splitFrom)) {
         calvorinReleaseMemory(memberIndex);
         calvorinReleaseMemory(point);
         return false;
