@@ -1,12 +1,13 @@
-% examples/plot_fronts.m: the PNG image it writes and the figure it draws:
+% toolbox/plot_fronts.m: the PNG image it writes and the figure it draws:
 % the title, a legend beside the plot with one entry per drawn front and one
 % for the later fronts, distinct colours for up to twenty fronts, 3-D for
 % three objectives. It leaves no figure open, and the session's warnings and
 % locale as they were.
-% Usage: octave-cli plot_fronts_test.m <folder holding Calvorin.mex> <examples folder> <scratch folder>
-[folder, examples, scratch] = argv(){1:3};
+% Usage: octave-cli plot_fronts_test.m <folder holding Calvorin.mex> <toolbox folder> <examples folder>
+%        <scratch folder>
+[folder, toolbox, examples, scratch] = argv(){1:4};
 addpath(folder);
-addpath(examples);
+addpath(toolbox);
 addpath(fileparts(mfilename('fullpath')));
 if ~exist(scratch, 'dir')
   mkdir(scratch);
