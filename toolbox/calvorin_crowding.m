@@ -1,10 +1,12 @@
-function d = calvorin_crowding(P, fronts)
+function [d, rank] = calvorin_crowding(P, fronts)
 %CALVORIN_CROWDING  The crowding distance of every row within its own front (NSGA-II).
 %   D = CALVORIN_CROWDING(P, FRONTS) takes the population P (N-by-M, one
 %   row per solution, one column per objective) and FRONTS, the first
 %   output of Calvorin(P), and returns the N-by-1 column D of crowding
 %   distances: how far apart a row's neighbours in its own front lie, as
 %   NSGA-II defines it. Larger is less crowded.
+%   [D, RANK] = CALVORIN_CROWDING(P, FRONTS) also returns
+%   calvorin_ranks(FRONTS), which it finds on the way.
 %
 %   For each objective, the members of a front are put in order of that
 %   objective (equal values in ascending row number). The first and the

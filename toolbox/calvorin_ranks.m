@@ -27,7 +27,11 @@ if ~all(cellfun('isclass', fronts, 'double')) || ~all(cellfun('isreal', fronts))
     error('calvorin_ranks: every cell of FRONTS must be a real double column of row numbers');
 end
 sizes = cellfun('size', fronts, 1);
-rows = vertcat(fronts{:}, zeros(0, 1));
+if isempty(fronts)
+    rows = zeros(0, 1);
+else
+    rows = vertcat(fronts{:});
+end
 N = numel(rows);
 if ~all(rows >= 1 & rows <= N & rows == fix(rows))
     error('calvorin_ranks: FRONTS must hold the row numbers 1 to %d, each exactly once', N);

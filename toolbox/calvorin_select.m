@@ -3,10 +3,10 @@ function [chosen, rank, d] = calvorin_select(P, n)
 %   CHOSEN = CALVORIN_SELECT(P, N) sorts the population P (one row per
 %   solution, one column per objective, every objective minimised) with
 %   Calvorin and returns the N-by-1 column CHOSEN of the row numbers of the
-%   N survivors: whole fronts in order while they fit, each front's members
-%   in Calvorin's order, then from the first front that does not fit its
-%   members by descending crowding distance (equal distances in ascending
-%   row number), until N are chosen.
+%   N survivors: whole fronts in order while they fit, each in ascending
+%   row number, then from the first front that does not fit its members by
+%   descending crowding distance (equal distances in ascending row
+%   number), until N are chosen.
 %   [CHOSEN, RANK, D] = CALVORIN_SELECT(P, N) also returns the front number
 %   (calvorin_ranks) and the crowding distance (calvorin_crowding) of every
 %   row of P, for the next generation's tournament.
@@ -39,21 +39,19 @@ rows = size(P, 1);
 if ~isnumeric(n) || ~isreal(n) || ~isscalar(n) || ~(n >= 0 && n <= rows) || n ~= fix(n)
     error('calvorin_select: N must be a whole number from 0 to %d, the number of rows of P', rows);
 end
-rank = calvorin_ranks(fronts);
-d = calvorin_crowding(P, fronts);
+[d, rank] = calvorin_crowding(P, fronts);
 
-sizes = cellfun('size', fronts, 1);
-whole = find(cumsum(sizes) <= n, 1, 'last');
-if isempty(whole)
-    whole = 0;
-end
-chosen = vertcat(fronts{1:whole}, zeros(0, 1));
-missing = n - numel(chosen);
-if missing > 0
-    cut = sort(fronts{whole + 1});
-    % Ascending order of -d is descending order of d, and the sort is
-    % stable: equal distances stay in ascending row number.
+% The rows front by front, each front in ascending row number (the sort is
+% stable), so that the whole fronts are a leading part.
+[~, by_front] = sort(rank);
+ends = cumsum(cellfun('size', fronts, 1));
+head = max([0; ends(ends <= n)]);
+chosen = by_front(1:head, 1);
+if n > head
+    cut = by_front(head + 1:ends(find(ends > n, 1)), 1);
+    % Ascending order of -d is descending order of d, equal distances
+    % staying in ascending row number.
     [~, by_distance] = sort(-d(cut));
-    chosen = [chosen; cut(by_distance(1:missing))];
+    chosen = [chosen; cut(by_distance(1:n - head))];
 end
 end

@@ -55,7 +55,9 @@ for i = 1:rows(cases)
     [fronts, ~, ~] = Calvorin(P);
   end
   assert_equal(calvorin_ranks(fronts), expected_rank, [what ': ranks']);
-  assert_equal(calvorin_crowding(P, fronts), expected_d, [what ': crowding']);
+  [d, rank] = calvorin_crowding(P, fronts);
+  assert_equal(d, expected_d, [what ': crowding']);
+  assert_equal(rank, expected_rank, [what ': ranks from calvorin_crowding']);
   for s = 1:rows(selections)
     [n, expected_chosen] = selections{s, :};
     [chosen, rank, d] = calvorin_select(P, n);
@@ -200,7 +202,8 @@ for trial = 1:120
   assert_equal(numel(unique(chosen)), n, [what ': distinct rows chosen']);
   whole = sum(cumsum(cellfun(@numel, fronts)) <= n);
   head = numel(vertcat(fronts{1:whole}));
-  assert_equal(chosen(1:head)(:), vertcat(fronts{1:whole}, zeros(0, 1)), [what ': whole fronts first, in their order']);
+  assert_equal(chosen(1:head)(:), sortrows([expected_rank, (1:N)'])(1:head, 2), ...
+               [what ': whole fronts first, each in ascending row number']);
   if n > head
     cut = sort(fronts{whole + 1});
     taken = chosen(head + 1:end);
