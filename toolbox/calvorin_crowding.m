@@ -15,8 +15,8 @@ function [d, rank] = calvorin_crowding(P, fronts)
 %   that objective. An objective whose range in the front is zero adds
 %   nothing there, so a front of identical rows has Inf at its lowest and
 %   highest row numbers and 0 elsewhere. A front of one or two members is
-%   all Inf. Without NaN in P no distance is NaN, and each is Inf or at
-%   most M.
+%   all Inf. No distance is ever NaN (see below for NaN and Inf in P):
+%   each is Inf or from 0 to M.
 %
 %   Infinite values count as the limit of ever larger finite ones: in an
 %   objective where a front reaches Inf or -Inf, steps between finite
@@ -69,11 +69,11 @@ for m = 1:size(P, 2)
     group = 2 * rank(order) + ~known;
     first = [true; group(2:end) ~= group(1:end - 1)];
     last = [group(1:end - 1) ~= group(2:end); true];
-    run = cumsum(first);
+    run_of = cumsum(first);
     low = x(first);
     high = x(last);
-    low = low(run);
-    high = high(run);
+    low = low(run_of);
+    high = high(run_of);
 
     inner = find(~first & ~last & known & high ~= low);
     previous = x(inner - 1);
