@@ -1,6 +1,6 @@
 % calvorin_crowding and calvorin_select against pagmo (crowding_distance,
 % select_best_N_mo) and DEAP (assignCrowdingDist, selNSGA2) on the same
-% populations: random ones with ties, duplicated rows and +-Inf, of 2, 3, 5
+% populations: random ones with ties, duplicated rows, -0 and +-Inf, of 2, 3, 5
 % and 10 objectives, written once and read by every peer.
 %
 % Where the peers differ by design, the differences are counted and shown:
@@ -35,7 +35,7 @@ rand('state', 18);
 populations = {};
 for M = [2 3 5 10]
   N = 200;
-  values = [-Inf -1 0 1 2 Inf];
+  values = [-Inf -1 -0 0 1 2 Inf];
   with_inf = rand(N, M);
   with_inf(rand(N, M) < 0.05) = Inf;
   with_inf(rand(N, M) < 0.02) = -Inf;
