@@ -5,7 +5,8 @@
 # <staging dir>/calvorin-<version>/ (target calvorin_octave_package, part of
 # ALL):
 #   DESCRIPTION, COPYING, INDEX, post_install.m   from packaging/octave/ and LICENSE
-#   inst/Calvorin.m, inst/plot_fronts.m          the help text and the example plot
+#   inst/Calvorin.m                              the help text
+#   inst/*.m                                     the functions of toolbox/
 #   src/                                         core and gateway sources, Makefile
 # It installs that tree as component octave_package to calvorin-<version>/
 # (only when the component is asked for, as CPack does), and target
@@ -49,7 +50,8 @@ function(calvorin_octave_package staging)
     list(APPEND src_files ${PROJECT_SOURCE_DIR}/mex/${file})
   endforeach()
   set(top_files ${generated}/DESCRIPTION ${templates}/INDEX ${templates}/post_install.m)
-  set(inst_files ${generated}/Calvorin.m ${PROJECT_SOURCE_DIR}/examples/plot_fronts.m)
+  file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
+  set(inst_files ${generated}/Calvorin.m ${toolbox})
 
   # The tree is made anew, so that nothing removed from the sources stays in it.
   set(stamp ${staging}/${name}.stamp)

@@ -20,6 +20,9 @@ foreach(setting WINDOWS_BUILD:build/windows MACOS_BUILD:build/macos MACOS_ARM64_
   get_filename_component(${name} ${${name}} ABSOLUTE BASE_DIR ${root})
 endforeach()
 set(deliverable_builds ${WINDOWS_BUILD} ${MACOS_BUILD} ${MACOS_ARM64_BUILD} ${LINUX_BUILD})
+# The functions shipped beside the MEX-file, loose and in every archive.
+file(GLOB toolbox RELATIVE ${root}/toolbox ${root}/toolbox/*.m)
+list(TRANSFORM toolbox PREPEND ${root}/toolbox/ OUTPUT_VARIABLE toolbox_files)
 
 set(files
   ${WINDOWS_BUILD}/Calvorin.mexw64
@@ -28,7 +31,8 @@ set(files
   ${LINUX_BUILD}/Calvorin.mexa64
   ${NATIVE_BUILD}/octave/Calvorin.mex
   ${NATIVE_BUILD}/package/Calvorin.m
-  ${root}/mex/build_mex.m)
+  ${root}/mex/build_mex.m
+  ${toolbox_files})
 foreach(file ${files})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "Missing ${file}: build the presets windows, macos, macos-arm64, linux and default first")
@@ -65,6 +69,39 @@ calvorin_cpack(${NATIVE_BUILD}/CPackSourceConfig.cmake)
 
 file(GLOB archives RELATIVE ${DIST} ${DIST}/*.zip ${DIST}/*.tar.gz)
 list(SORT archives)
+
+# Every MATLAB archive and the Octave package hold the functions, and the
+# package's INDEX lists them.
+file(STRINGS ${root}/CMakeLists.txt version REGEX "^project\\(Calvorin VERSION")
+string(REGEX REPLACE ".*VERSION ([0-9.]+).*" "\\1" version "${version}")
+foreach(archive ${archives})
+  if(archive MATCHES "\\.zip$")
+    set(folder Calvorin-${version}/)
+  elseif(archive STREQUAL "calvorin-${version}.tar.gz")
+    set(folder calvorin-${version}/inst/)
+  else()
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${DIST}/${archive}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot list ${archive}")
+  endif()
+  foreach(name ${toolbox})
+    string(FIND "${listing}" "${folder}${name}\n" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${archive} lacks ${folder}${name}")
+    endif()
+  endforeach()
+endforeach()
+file(STRINGS ${root}/packaging/octave/INDEX index)
+foreach(name ${toolbox})
+  string(REGEX REPLACE "\\.m$" "" name ${name})
+  list(FIND index " ${name}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "packaging/octave/INDEX does not list ${name}")
+  endif()
+endforeach()
 set(sums "")
 foreach(archive ${archives})
   file(SHA256 ${DIST}/${archive} sum)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Octave function and sorts the example population with it.
+# Builds the Octave function, sorts the example population with it, and runs
+# NSGA-II on ZDT1 with it and the functions of toolbox/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,3 +9,6 @@ cmake --preset example >/dev/null
 cmake --build --preset example -j "$(nproc)"
 octave-cli --no-gui --norc --no-history --quiet \
   --eval "addpath('$PWD/build/example/octave'); run('$PWD/examples/calvorin_example.m')"
+octave-cli --no-gui --norc --no-history --quiet \
+  --eval "addpath('$PWD/build/example/octave'); addpath('$PWD/toolbox'); addpath('$PWD/examples');
+          nsga2_zdt1(250, 1, '$PWD/build/example/nsga2_zdt1.png')"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Draws docs/fronts.png, the README's picture of the example population's
-# first five fronts, with examples/plot_fronts.m and the default build's
-# Calvorin. Without a display, so that gnuplot draws it the same everywhere.
+# Draws the README's pictures with the default build's Calvorin and
+# toolbox/plot_fronts.m: docs/fronts.png, the example population's first
+# five fronts, and docs/nsga2_zdt1.png, the final population of
+# examples/nsga2_zdt1.m over ZDT1's true front. Without a display, so that
+# gnuplot draws them the same everywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,8 @@ cmake --build --preset default --target calvorin_octave
 mkdir -p docs
 DISPLAY= octave-cli --no-gui --norc --no-history --quiet --eval "
   addpath('$PWD/build/default/octave');
+  addpath('$PWD/toolbox');
   addpath('$PWD/examples');
-  plot_fronts(load('$PWD/examples/population.txt'), '$PWD/docs/fronts.png', 5, [720 480]);"
-ls -l docs/fronts.png
+  plot_fronts(load('$PWD/examples/population.txt'), '$PWD/docs/fronts.png', 5, [720 480]);
+  nsga2_zdt1(250, 1, '$PWD/docs/nsga2_zdt1.png');"
+ls -l docs/fronts.png docs/nsga2_zdt1.png

@@ -1,9 +1,10 @@
 % Calvorin.m beside Calvorin.mex: Octave calls the MEX-file and shows the
 % help text of the .m file, whose first line carries the version, and whose
 % examples give the results they state.
-% Usage: octave-cli help_test.m <folder> <version>
-[folder, version] = argv(){1:2};
+% Usage: octave-cli help_test.m <folder> <version> <toolbox folder>
+[folder, version, toolbox] = argv(){1:3};
 addpath(folder);
+addpath(toolbox);
 assert(exist(fullfile(folder, 'Calvorin.m'), 'file') == 2);
 assert(which('Calvorin'), fullfile(folder, 'Calvorin.mex'));
 assert(exist('Calvorin'), 3);  % a MEX-file
@@ -13,7 +14,8 @@ lines = strtrim(strsplit(get_help_text('Calvorin'), "\n", 'CollapseDelimiters', 
 assert(lines{1}, ['CALVORIN ' version '  Sort a population into Pareto fronts (non-dominated sorting).']);
 for part = {lines{1}, '[FRONTS, COUNT, NFRONTS] = CALVORIN(P)', 'Only one input is required.', ...
             'Three outputs are required.', 'There is error in input matrix!', 'Example:', ...
-            'modulo 2^32', 'not a property of the', 'may land in any front', 'Inf in', 'rank'}
+            'modulo 2^32', 'not a property of the', 'may land in any front', 'Inf in', 'rank', ...
+            'calvorin_ranks', 'calvorin_crowding', 'calvorin_select'}
   assert(~isempty(strfind(text, part{1})), ['help Calvorin lacks: ' part{1}]);
 end
 

@@ -47,7 +47,16 @@ pkg('load', 'calvorin');
 location = which('Calvorin');
 assert(strncmp(location, prefix, numel(prefix)) && strcmp(location(end - 3:end), '.mex'), ...
        ['Calvorin is not the package''s MEX-file: ' location]);
-assert(strncmp(which('plot_fronts'), prefix, numel(prefix)), 'plot_fronts is not the package''s');
+for name = {'plot_fronts', 'calvorin_ranks', 'calvorin_crowding', 'calvorin_select'}
+  assert(strncmp(which(name{1}), prefix, numel(prefix)), [name{1} ' is not the package''s']);
+end
+% The functions are listed in the package's INDEX, as pkg describe shows.
+listed = pkg('describe', 'calvorin');
+listed = [listed{1}.provides{:}];
+assert(all(ismember({'Calvorin', 'calvorin_ranks', 'calvorin_crowding', 'calvorin_select', 'plot_fronts'}, ...
+                    [listed.functions])), 'the package''s INDEX lacks a function');
+[chosen, rank, d] = calvorin_select([1 9; 2 4; 5 2; 9 1; 9 9; 10 3], 3);
+assert({chosen, rank, d}, {[1; 4; 2], [1; 1; 1; 1; 2; 2], [Inf; 1.375; 1.25; Inf; Inf; Inf]});
 
 % The help, with the version in its first line.
 lines = strtrim(strsplit(evalc('help Calvorin'), "\n"));

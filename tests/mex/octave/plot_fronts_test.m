@@ -1,12 +1,13 @@
-% examples/plot_fronts.m: the PNG image it writes and the figure it draws:
+% toolbox/plot_fronts.m: the PNG image it writes and the figure it draws:
 % the title, a legend beside the plot with one entry per drawn front and one
 % for the later fronts, distinct colours for up to twenty fronts, 3-D for
 % three objectives. It leaves no figure open, and the session's warnings and
 % locale as they were.
-% Usage: octave-cli plot_fronts_test.m <folder holding Calvorin.mex> <examples folder> <scratch folder>
-[folder, examples, scratch] = argv(){1:3};
+% Usage: octave-cli plot_fronts_test.m <folder holding Calvorin.mex> <toolbox folder> <examples folder>
+%        <scratch folder>
+[folder, toolbox, examples, scratch] = argv(){1:4};
 addpath(folder);
-addpath(examples);
+addpath(toolbox);
 addpath(fileparts(mfilename('fullpath')));
 if ~exist(scratch, 'dir')
   mkdir(scratch);
@@ -90,6 +91,37 @@ for i = 1:rows(cases)
   end
 end
 
+% A true front beneath the fronts: a black line, or black dots in 3-D, and
+% the last entry of the legend.
+f1 = linspace(0, 1, 50)';
+population = load(fullfile(examples, 'population.txt'));
+for reference = {[f1, 1 - sqrt(f1)], [f1, 1 - f1, f1 .^ 2]}
+  reference = reference{1};
+  three = columns(reference) == 3;
+  if three
+    P = [1 2 3; 3 2 1; 2 2 2; 4 4 4];
+  else
+    P = population;
+  end
+  image = fullfile(scratch, 'reference.png');
+  h = plot_fronts(P, image, 2, [], reference);
+  what = sprintf('true front in %d objectives', columns(reference));
+  texts = findobj(findobj(h, 'tag', 'fronts_key'), 'type', 'text');
+  positions = cell2mat(property(texts, 'position'));
+  [~, downwards] = sort(positions(:, 2), 'descend');
+  labels = property(texts(downwards), 'string');
+  assert_equal(labels{end}, 'true front', what);
+  lines = findobj(findobj(h, 'tag', 'fronts'), 'type', 'line', 'color', [0 0 0]);
+  assert_equal(numel(lines), 1, [what ': one black line']);
+  assert_equal(get(lines, 'xdata')(:), reference(:, 1), [what ': the true front drawn']);
+  assert_equal(get(lines, 'ydata')(:), reference(:, 2), [what ': the true front drawn']);
+  if three
+    assert_equal(get(lines, 'linestyle'), 'none', [what ': dots in 3-D']);
+  end
+  close(h);
+  assert(ismember([0 0 0], unique(reshape(imread(image), [], 3), 'rows'), 'rows'), [what ': black in the image']);
+end
+
 % Without an output the figure is closed.
 plot_fronts([1 2; 2 1], fullfile(scratch, 'closed.png'));
 assert(isempty(get(0, 'children')), 'plot_fronts left a figure open');
@@ -97,7 +129,9 @@ assert(isempty(get(0, 'children')), 'plot_fronts left a figure open');
 for bad = {{rand(5, 4), 'the population must have two or three objectives'}, ...
            {rand(5, 1), 'the population must have two or three objectives'}, ...
            {rand(5, 2), 'COUNT must be a positive whole number', 0}, ...
-           {rand(5, 2), 'COUNT must be a positive whole number', 2.5}}
+           {rand(5, 2), 'COUNT must be a positive whole number', 2.5}, ...
+           {rand(5, 2), 'REFERENCE must have a column for each objective', [], [], rand(3, 3)}, ...
+           {rand(5, 3), 'REFERENCE must have a column for each objective', [], [], {1}}}
   call = [bad{1}(1), {fullfile(scratch, 'refused.png')}, bad{1}(3:end)];
   try
     plot_fronts(call{:});

@@ -1,4 +1,4 @@
-function varargout = plot_fronts(population, file, count, pixels)
+function varargout = plot_fronts(population, file, count, pixels, reference)
 % PLOT_FRONTS  Draw the first Pareto fronts of a population of two or three objectives.
 %   PLOT_FRONTS(POPULATION, FILE) sorts POPULATION (N-by-2 or N-by-3, every
 %   objective minimised) with Calvorin and writes a PNG image of 900 by 600
@@ -10,10 +10,19 @@ function varargout = plot_fronts(population, file, count, pixels)
 %   first 20 have distinct colours.
 %   PLOT_FRONTS(POPULATION, FILE, COUNT, [WIDTH HEIGHT]) draws an image of
 %   WIDTH by HEIGHT pixels.
+%   PLOT_FRONTS(POPULATION, FILE, COUNT, [WIDTH HEIGHT], REFERENCE) also
+%   draws REFERENCE, points of a test problem's true Pareto front (one row
+%   per point, as many columns as POPULATION), beneath the fronts: in the
+%   plane as a broad black line through the points in their order, in 3-D as
+%   black dots; the legend names it "true front". [] for COUNT or the size
+%   keeps its default.
 %   H = PLOT_FRONTS(...) also returns the figure, hidden and left open.
 %
-%   Example, from the folder of this file with Calvorin on the path:
-%     plot_fronts(load('population.txt'), 'fronts.png')
+%   Example, with Calvorin on the path:
+%     P = rand(200, 2);
+%     plot_fronts(P, 'fronts.png')
+%     f1 = linspace(0, 1, 100)';
+%     plot_fronts(P, 'fronts_and_true.png', 3, [], [f1, 1 - f1])
 %
 %   Without a display, Octave draws through gnuplot.
 
@@ -23,9 +32,15 @@ end
 if nargin < 4 || isempty(pixels)
     pixels = [900 600];
 end
+if nargin < 5
+    reference = [];
+end
 objectives = size(population, 2);
 if objectives ~= 2 && objectives ~= 3
     error('plot_fronts: the population must have two or three objectives');
+end
+if ~isempty(reference) && (~isnumeric(reference) || size(reference, 2) ~= objectives)
+    error('plot_fronts: REFERENCE must have a column for each objective');
 end
 if ~isnumeric(count) || ~isscalar(count) || count < 1 || count ~= fix(count)
     error('plot_fronts: COUNT must be a positive whole number');
@@ -74,6 +89,9 @@ plot_box = [0.08 0.11 0.60 0.80] + (objectives == 3) * [0.04 0 -0.04 0];
 plot_axes = axes('position', plot_box, 'fontsize', 10 * scale, 'tag', 'fronts');
 hold(plot_axes, 'on');
 grey = [0.72 0.72 0.72];
+if ~isempty(reference)
+    draw_reference(plot_axes, reference);
+end
 rest = vertcat(fronts{count + 1:end});
 if ~isempty(rest)
     % Drawn first, so that the fronts lie on top.
@@ -109,12 +127,17 @@ end
 
 key_axes = axes('position', [0.71 0.11 0.28 0.80], 'visible', 'off', 'tag', 'fronts_key');
 hold(key_axes, 'on');
-entries = count + ~isempty(rest);
+entries = count + ~isempty(rest) + ~isempty(reference);
 step = min(0.05, 1 / entries);
 font = 9 * scale * min(1, 21 / entries);
 for e = 1:entries
     y = 1 - (e - 0.5) * step;
     later = e > count;
+    if later && ~isempty(reference) && e == entries
+        draw_reference(key_axes, [0.01 y; 0.11 y]);
+        text(key_axes, 0.15, y, 'true front', 'fontsize', font, 'verticalalignment', 'middle');
+        continue;
+    end
     if later
         colour = grey;
         if count + 1 == nfronts
@@ -158,6 +181,14 @@ elseif grey_dots
 else
     plot(target, points(:, 1), points(:, 2), ['-' marker], 'color', colour, 'linewidth', 1, ...
          'markerfacecolor', colour, 'markersize', marker_size);
+end
+end
+
+function draw_reference(target, points)
+if size(points, 2) == 3
+    plot3(target, points(:, 1), points(:, 2), points(:, 3), '.', 'color', 'k', 'markersize', 4);
+else
+    plot(target, points(:, 1), points(:, 2), '-', 'color', 'k', 'linewidth', 3);
 end
 end
 
