@@ -127,13 +127,11 @@ struct SortResult {
 // that a new one cannot pass for another.
 std::string sortFailure(SortOutcome outcome, const Matrix &population) {
     switch (outcome) {
-    case SORT_DONE:
-        break;
-    case SORT_OUT_OF_MEMORY:
-        return "out of memory while sorting";
-    case SORT_BAD_INPUT:
-        return "the sort refused a population of " + std::to_string(population.rows) + " rows and " +
-               std::to_string(population.columns) + " columns";
+        case SORT_DONE: break;
+        case SORT_OUT_OF_MEMORY: return "out of memory while sorting";
+        case SORT_BAD_INPUT:
+            return "the sort refused a population of " + std::to_string(population.rows) + " rows and " +
+                   std::to_string(population.columns) + " columns";
     }
     return "the sort failed";
 }
