@@ -148,6 +148,12 @@ struct RowReader {
     }
 };
 
+// The first c in [from, stop), or stop.
+char *find(char *from, char *stop, char c) {
+    char *found = static_cast<char *>(std::memchr(from, c, static_cast<size_t>(stop - from)));
+    return found != nullptr ? found : stop;
+}
+
 // Parses every complete line of buffer[0, held) and moves the unfinished rest
 // to the front. A line ends at '\n', "\r\n" or a lone '\r' (old Mac text,
 // which spreadsheets still write); `scanned` bytes at the front are known to
@@ -162,16 +168,15 @@ size_t parseCompleteLines(RowReader &reader, std::vector<char> &buffer, size_t h
         if (*line == '\n') ++line;
     }
     char *search = std::max(start + scanned, line);
-    // The next '\n' is kept, so that text without one is searched once, not
-    // once for every line.
+    // The next '\n' and the next '\r' are each kept until passed, so that text
+    // with only one kind of line end is searched once for the other, not once
+    // for every line.
     char *lf = nullptr;
+    char *cr = nullptr;
     for (;;) {
-        if (lf == nullptr || lf < search) {
-            lf = static_cast<char *>(std::memchr(search, '\n', static_cast<size_t>(stop - search)));
-            if (lf == nullptr) lf = stop;
-        }
-        char *cr = static_cast<char *>(std::memchr(search, '\r', static_cast<size_t>(lf - search)));
-        char *lineEnd = cr != nullptr ? cr : lf;
+        if (lf == nullptr || lf < search) lf = find(search, stop, '\n');
+        if (cr == nullptr || cr < search) cr = find(search, stop, '\r');
+        char *lineEnd = std::min(lf, cr);
         if (lineEnd == stop) break;
         reader.parseLineGuarded(line, lineEnd);
         char *next = lineEnd + 1;
