@@ -27,12 +27,16 @@ const char *const usage =
     "\n"
     "Input: FILE, or standard input when FILE is missing or \"-\".\n"
     "  One row (solution) per line: its objective values separated by spaces,\n"
-    "  tabs, or one comma with optional blanks around it. Every row holds the\n"
-    "  same number of values. A value is a number as strtod reads it (2, +2,\n"
-    "  -0.5, 1e-3, 0x1p-2), or nan, inf, -inf, infinity in any case. Blank lines\n"
-    "  and lines whose first non-blank character is '#' are skipped; a '#' after\n"
-    "  a value is an error. Lines end in LF or CRLF; the last one may lack it.\n"
-    "  A UTF-8 byte order mark at the very start is skipped.\n"
+    "  tabs, or one comma or semicolon with optional blanks around it; one\n"
+    "  more after the last value is allowed (1,8, is the row 1 8), two in a row\n"
+    "  are not. A line may use ',' or ';' but not both: decimal commas are not\n"
+    "  read, so 1,5;2,3 is refused (export with a decimal point); different\n"
+    "  lines may use different ones. Every row holds the same number of values.\n"
+    "  A value is a number as strtod reads it (2, +2, -0.5, 1e-3, 0x1p-2), or\n"
+    "  nan, inf, -inf, infinity in any case. Blank lines and lines whose first\n"
+    "  non-blank character is '#' are skipped; a '#' after a value is an error.\n"
+    "  Lines end in LF, CRLF or CR, mixed as they come; the last one may lack\n"
+    "  its end. A UTF-8 byte order mark at the very start is skipped.\n"
     "\n"
     "Output: one line per front, front 0 first, holding only the row numbers\n"
     "  of its members in placement order, separated by spaces (row 1 is the\n"
@@ -119,11 +123,24 @@ struct SortResult {
     }
 };
 
+// What stopped the sort, for the user; every outcome has its own words, so
+// that a new one cannot pass for another.
+std::string sortFailure(SortOutcome outcome, const Matrix &population) {
+    switch (outcome) {
+        case SORT_DONE: break;
+        case SORT_OUT_OF_MEMORY: return "out of memory while sorting";
+        case SORT_BAD_INPUT:
+            return "the sort refused a population of " + std::to_string(population.rows) + " rows and " +
+                   std::to_string(population.columns) + " columns";
+    }
+    return "the sort failed";
+}
+
 void sortAndPrint(const Matrix &population, bool json, std::FILE *out) {
     SortResult result;
-    if (sortFronts(population.values.data(), population.rows, population.columns, &result.table, &result.order) !=
-        SORT_DONE)
-        throw Failure("out of memory while sorting");
+    SortOutcome outcome =
+        sortFronts(population.values.data(), population.rows, population.columns, &result.table, &result.order);
+    if (outcome != SORT_DONE) throw Failure(sortFailure(outcome, population));
     if (json) {
         writeJson(out, result.table);
     } else {

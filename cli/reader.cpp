@@ -10,9 +10,12 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// A lone '\r' ends a line, as '\n' and "\r\n" do, so no line holds either.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-bool endsValue(const char *p, const char *end) { return p == end || isBlank(*p) || *p == ','; }
+bool isSeparator(char c) { return c == ',' || c == ';'; }
+
+bool endsValue(const char *p, const char *end) { return p == end || isBlank(*p) || isSeparator(*p); }
 
 const char *skipBlanks(const char *p, const char *end) {
     while (p != end && isBlank(*p)) ++p;
@@ -92,24 +95,31 @@ struct RowReader {
         return parseSlowly(p, end, opensInput);
     }
 
-    // Reads the values of one row from p, the first non-blank character.
+    // Reads the values of one row from p, the first non-blank character. One
+    // separator may follow the last value: reference fronts are often written
+    // that way. A line with both ',' and ';' is most likely a decimal-comma
+    // export, whose "1,5;2,3" must not become four values.
     int64_t parseValues(const char *p, const char *end) {
         int64_t count = 0;
+        char separator = 0;  // the one this line uses, once seen
         for (;;) {
-            if (*p == ',') fail("missing value");
+            if (isSeparator(*p)) fail("missing value");
             if (count == limits.maxColumns) fail("more than " + std::to_string(limits.maxColumns) + " values in a row");
             values.push_back(parseValue(p, end, rows == 0 && count == 0));
             ++count;
             p = skipBlanks(p, end);
             if (p == end) return count;
-            if (*p == ',') {
+            if (isSeparator(*p)) {
+                if (separator != 0 && *p != separator)
+                    fail("',' and ';' on one line: decimal commas are not read (export with a decimal point)");
+                separator = *p;
                 p = skipBlanks(p + 1, end);
-                if (p == end) fail("missing value");
+                if (p == end) return count;
             }
         }
     }
 
-    // [begin, end) is one line without its '\n'.
+    // [begin, end) is one line without its line end.
     void parseLine(const char *begin, const char *end) {
         ++line;
         if (line == 1) begin = skipByteOrderMark(begin, end);
@@ -138,16 +148,46 @@ struct RowReader {
     }
 };
 
+// The first c in [from, stop), or stop.
+char *find(char *from, char *stop, char c) {
+    char *found = static_cast<char *>(std::memchr(from, c, static_cast<size_t>(stop - from)));
+    return found != nullptr ? found : stop;
+}
+
 // Parses every complete line of buffer[0, held) and moves the unfinished rest
-// to the front. `scanned` bytes at the front are known to hold no '\n'.
-size_t parseCompleteLines(RowReader &reader, std::vector<char> &buffer, size_t held, size_t scanned) {
+// to the front. A line ends at '\n', "\r\n" or a lone '\r' (old Mac text,
+// which spreadsheets still write); `scanned` bytes at the front are known to
+// hold no line end. `afterCr` says that the last line ended at a '\r' that
+// closed the buffer, so that a '\n' opening the next read belongs to it.
+size_t parseCompleteLines(RowReader &reader, std::vector<char> &buffer, size_t held, size_t scanned, bool &afterCr) {
     char *start = buffer.data();
     char *stop = start + held;
     char *line = start;
-    char *search = start + scanned;
-    while (char *newline = static_cast<char *>(std::memchr(search, '\n', static_cast<size_t>(stop - search)))) {
-        reader.parseLineGuarded(line, newline);
-        line = search = newline + 1;
+    if (afterCr && line != stop) {
+        afterCr = false;
+        if (*line == '\n') ++line;
+    }
+    char *search = std::max(start + scanned, line);
+    // The next '\n' and the next '\r' are each kept until passed, so that text
+    // with only one kind of line end is searched once for the other, not once
+    // for every line.
+    char *lf = nullptr;
+    char *cr = nullptr;
+    for (;;) {
+        if (lf == nullptr || lf < search) lf = find(search, stop, '\n');
+        if (cr == nullptr || cr < search) cr = find(search, stop, '\r');
+        char *lineEnd = std::min(lf, cr);
+        if (lineEnd == stop) break;
+        reader.parseLineGuarded(line, lineEnd);
+        char *next = lineEnd + 1;
+        if (*lineEnd == '\r') {
+            if (next == stop) {
+                afterCr = true;
+            } else if (*next == '\n') {
+                ++next;
+            }
+        }
+        line = search = next;
     }
     size_t rest = static_cast<size_t>(stop - line);
     std::memmove(start, line, rest);
@@ -157,6 +197,7 @@ size_t parseCompleteLines(RowReader &reader, std::vector<char> &buffer, size_t h
 void readLines(std::FILE *in, const std::string &source, RowReader &reader, size_t chunkBytes) {
     std::vector<char> buffer(std::max<size_t>(chunkBytes, 1));
     size_t held = 0;
+    bool afterCr = false;
     for (;;) {
         if (held == buffer.size()) buffer.resize(buffer.size() * 2);
         size_t wanted = buffer.size() - held;
@@ -164,7 +205,7 @@ void readLines(std::FILE *in, const std::string &source, RowReader &reader, size
         int readError = errno;
         if (got < wanted && std::ferror(in)) throw Failure("cannot read " + source + ": " + std::strerror(readError));
         size_t scanned = held;
-        held = parseCompleteLines(reader, buffer, held + got, scanned);
+        held = parseCompleteLines(reader, buffer, held + got, scanned, afterCr);
         if (got < wanted) break;
     }
     if (held > 0) reader.parseLineGuarded(buffer.data(), buffer.data() + held);

@@ -1,5 +1,5 @@
 // Reads a population written as text: one row per line, values separated by
-// blanks or a comma.
+// blanks, a comma or a semicolon.
 #ifndef CALVORIN_CLI_READER_H
 #define CALVORIN_CLI_READER_H
 

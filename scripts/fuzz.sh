@@ -2,8 +2,10 @@
 # Builds the fuzz targets (preset fuzz: clang, libFuzzer, address and
 # undefined-behaviour sanitizers) and runs each for SECONDS seconds (default
 # 60) on a copy of its seed corpus in build/fuzz/runs/. Fails on any crash,
-# leak, sanitizer report, oracle failure or timeout, and prints the command
-# that reruns the input at fault.
+# leak, sanitizer report, oracle failure or timeout, keeps each input at fault
+# in the target's corpus folder (tests/fuzz/corpus/<target>/finding_...), where
+# committed it is replayed by every ctest run, and prints the commands that
+# rerun it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,7 +49,15 @@ for target in fuzz_core fuzz_reader fuzz_gateway; do
   tail -n 60 "$work/log"
   for artifact in "$work"/artifacts/*; do
     [ -e "$artifact" ] || continue
-    echo "Rerun with: $binary $artifact"
+    # A slow input is only reported; the rest are named crash-, leak-,
+    # timeout- or oom- and the input's SHA-1, so an input found again
+    # overwrites its own finding.
+    case "$(basename "$artifact")" in slow-unit-*) continue ;; esac
+    finding=tests/fuzz/corpus/$target/finding_$(basename "$artifact")
+    cp "$artifact" "$finding"
+    echo "Kept in the corpus: $finding (commit it with the fix; every ctest run replays it)"
+    echo "Rerun with: $binary $finding"
+    echo "       or: build/default/tests/fuzz/replay_$target $finding"
   done
 done
 

@@ -118,6 +118,17 @@ TEST(Parsing, AcceptsEverySpellingOfOnePopulation) {
         {"commas, tabs and spaces mixed", "1\t8\n2 , 10\n 3,\t12 \n4  \t 9\n\t5 ,11\n6, 13\n7\t,\t1\n",
          binaryExample2Json},
         {"CRLF line ends", "1 8\r\n2 10\r\n3 12\r\n4 9\r\n5 11\r\n6 13\r\n7 1\r\n", binaryExample2Json},
+        {"CR line ends", "1 8\r2 10\r3 12\r4 9\r5 11\r6 13\r7 1\r", binaryExample2Json},
+        {"the README's example with CR line ends", "1 8\r2 10\r3 12\r7 1\r",
+         "{\"fronts\": [[1, 4], [2], [3]], \"comparisons\": 5, \"frontCount\": 3}\n"},
+        {"CR, LF and CRLF mixed", "1 8\r2 10\n3 12\r\n4 9\r\r\n5 11\n\r6 13\r\n7 1", binaryExample2Json},
+        {"a comma after every row", "1,8,\n2,10,\n3,12,\n4,9,\n5,11,\n6,13,\n7,1,\n", binaryExample2Json},
+        {"a separator after the last value, blanks around it", "1 8 ,\n2 10,\t\n3,12 , \n4;9;\n5 11 ;\n6\t13,\n7 1\n",
+         binaryExample2Json},
+        {"semicolons", "1;8\n2; 10\n 3 ;12\n4\t;\t9\n5 ;11\n6;13\n7;1\n", binaryExample2Json},
+        {"semicolons and CRLF, as spreadsheets write them", "1;8\r\n2;10\r\n3;12\r\n4;9\r\n5;11\r\n6;13\r\n7;1\r\n",
+         binaryExample2Json},
+        {"commas and semicolons on different lines", "1,8\n2;10\n3,12\n4;9\n5 11\n6;13\n7,1\n", binaryExample2Json},
         {"UTF-8 byte order mark", "\xef\xbb\xbf" + binaryExample2, binaryExample2Json},
         {"no final newline", "1 8\n2 10\n3 12\n4 9\n5 11\n6 13\n7 1", binaryExample2Json},
         {"no final CRLF", "1 8\r\n2 10\r\n3 12\r\n4 9\r\n5 11\r\n6 13\r\n7 1\r", binaryExample2Json},
@@ -175,6 +186,11 @@ TEST(Parsing, CountsLinesAcrossLargeInput) {
     EXPECT_EQ(bad.err, "calvorin-sort: line 300001: expected 2 values, found 3\n");
 }
 
+std::string decimalCommaRefusal(int line) {
+    return "calvorin-sort: line " + std::to_string(line) +
+           ": ',' and ';' on one line: decimal commas are not read (export with a decimal point)\n";
+}
+
 struct Refusal {
     const char *name;
     std::vector<std::string> arguments;
@@ -208,8 +224,21 @@ TEST(BadInput, IsRefusedWithAMessageAndNoOutput) {
         {"a long token", {}, "1 " + std::string(50, 'z') + "\n", 1,
          "calvorin-sort: line 1: not a number: '" + std::string(40, 'z') + "...'\n"},
         {"two commas", {}, "1,,2\n", 1, "calvorin-sort: line 1: missing value\n"},
-        {"a trailing comma", {}, "1,2\n3,4,\n", 1, "calvorin-sort: line 2: missing value\n"},
+        {"two commas at the end", {}, "1,2\n3,4,,\n", 1, "calvorin-sort: line 2: missing value\n"},
+        {"two commas at the end, a blank between", {}, "1,2,\n3,4, ,\n", 1, "calvorin-sort: line 2: missing value\n"},
         {"a leading comma", {}, " ,1\n", 1, "calvorin-sort: line 1: missing value\n"},
+        {"only a comma", {}, "1\n,\n", 1, "calvorin-sort: line 2: missing value\n"},
+        {"two semicolons", {}, "1;2\n3;;4\n", 1, "calvorin-sort: line 2: missing value\n"},
+        {"a leading semicolon", {}, "; 1\n", 1, "calvorin-sort: line 1: missing value\n"},
+        {"decimal commas", {}, "1,5;2,3\n", 1, decimalCommaRefusal(1)},
+        {"a decimal comma on a later line", {}, "1;2\n0,5;2\n", 1, decimalCommaRefusal(2)},
+        {"a comma after a semicolon", {}, "1;2,\n", 1, decimalCommaRefusal(1)},
+        {"a semicolon after a comma", {}, "1, 2 ; 3\n", 1, decimalCommaRefusal(1)},
+        {"a longer row, lines ending in CR", {}, "1 2\r3 4\r5 6 7\r", 1,
+         "calvorin-sort: line 3: expected 2 values, found 3\n"},
+        {"a shorter row, line ends mixed", {}, "1 2\r\n3 4\r5 6\n7\r\n", 1,
+         "calvorin-sort: line 4: expected 2 values, found 1\n"},
+        {"CR CR LF ends two lines", {}, "1 2\r\r\n3\r\r\n", 1, "calvorin-sort: line 3: expected 2 values, found 1\n"},
         {"a missing file", {"no-such-dir/population.txt"}, "", 1,
          "calvorin-sort: cannot open 'no-such-dir/population.txt': No such file or directory\n"},
         {"a directory", {"."}, "", 1, "calvorin-sort: cannot read '.': Is a directory\n"},
@@ -235,13 +264,25 @@ TEST(Failures, ReportsAnOutputThatCannotBeWritten) {
     EXPECT_EQ(run.err, "calvorin-sort: cannot write the result: No space left on device\n");
 }
 
-TEST(Failures, ReportsASortThatRunsOutOfMemory) {
-    CliSetting setting;
-    setting.program = CALVORIN_SORT_REFUSING_PATH;
-    CliRun run = runCli({}, binaryExample2, setting);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "calvorin-sort: out of memory while sorting\n");
+// Each way the core can stop is reported as what it is: memory only when
+// memory ran out.
+TEST(Failures, ReportsWhatStoppedTheSort) {
+    const struct {
+        const char *program;
+        const char *message;
+    } cases[] = {
+        {CALVORIN_SORT_REFUSING_PATH, "calvorin-sort: out of memory while sorting\n"},
+        {CALVORIN_SORT_BAD_INPUT_PATH, "calvorin-sort: the sort refused a population of 7 rows and 2 columns\n"},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.program);
+        CliSetting setting;
+        setting.program = example.program;
+        CliRun run = runCli({}, binaryExample2, setting);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, example.message);
+    }
 }
 
 // The sanitizers reserve far more address space than this cap allows.

@@ -53,29 +53,37 @@ TEST(Reader, HandsTheSortColumnMajorValues) {
 }
 
 // Every chunk size from one byte up splits tokens, CRLF pairs and comments at
-// every position; the result must not depend on where the splits fall.
+// every position; the result must not depend on where the splits fall. Both
+// texts hold the same six lines, the second with lone CRs, semicolons and
+// separators after the last value.
 TEST(Reader, GivesTheSameResultWhereverChunksEnd) {
-    const std::string text =
-        "# objectives\r\n1.25,\t-3e2 0x10\r\n\r\n   \n+4 , inf -0\n" + std::string(100, ' ') + "7 NaN 1e-3";
+    const std::string last = std::string(100, ' ') + "7 NaN 1e-3";
+    const std::vector<std::string> texts = {
+        "# objectives\r\n1.25,\t-3e2 0x10\r\n\r\n   \n+4 , inf -0\n" + last,
+        "# objectives\r1.25;\t-3e2 0x10;\r\n\r   \r\n+4 , inf -0,\r" + last,
+    };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<double> expected = {1.25, 4, 7, -300, inf, nan, 16, -0.0, 1e-3};
-    for (size_t chunk = 1; chunk <= text.size() + 1; ++chunk) {
-        SCOPED_TRACE(chunk);
-        ReadLimits limits;
-        limits.chunkBytes = chunk;
-        Matrix matrix = readText(text, limits);
-        ASSERT_EQ(matrix.rows, 3);
-        ASSERT_EQ(matrix.columns, 3);
-        for (size_t i = 0; i < expected.size(); ++i) {
-            if (std::isnan(expected[i])) {
-                EXPECT_TRUE(std::isnan(matrix.values[i])) << i;
-            } else {
-                EXPECT_EQ(matrix.values[i], expected[i]) << i;
-                EXPECT_EQ(std::signbit(matrix.values[i]), std::signbit(expected[i])) << i;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        const std::string &text = texts[t];
+        for (size_t chunk = 1; chunk <= text.size() + 1; ++chunk) {
+            SCOPED_TRACE("text " + std::to_string(t) + ", chunk " + std::to_string(chunk));
+            ReadLimits limits;
+            limits.chunkBytes = chunk;
+            Matrix matrix = readText(text, limits);
+            ASSERT_EQ(matrix.rows, 3);
+            ASSERT_EQ(matrix.columns, 3);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                if (std::isnan(expected[i])) {
+                    EXPECT_TRUE(std::isnan(matrix.values[i])) << i;
+                } else {
+                    EXPECT_EQ(matrix.values[i], expected[i]) << i;
+                    EXPECT_EQ(std::signbit(matrix.values[i]), std::signbit(expected[i])) << i;
+                }
             }
+            EXPECT_EQ(failureOf(text + "\n\n1 2\n", limits), "line 8: expected 3 values, found 2");
         }
-        EXPECT_EQ(failureOf(text + "\n\n1 2\n", limits), "line 8: expected 3 values, found 2");
     }
 }
 

@@ -74,8 +74,9 @@ Outcome readWith(const std::string &text, const ReadLimits &limits) {
 }
 
 // The format as calvorin-sort --help states it, read the plain way: lines
-// split at '\n', a line cut into runs of separators (blanks and commas) and
-// runs of anything else, each of those a value by strtod.
+// split at "\r\n", '\n' or '\r', a line cut into runs of separators (blanks,
+// commas and semicolons) and runs of anything else, each of those a value by
+// strtod.
 struct Expected {
     bool accepted = false;
     uint64_t badLine = 0;  // 0: refused for having no rows
@@ -84,23 +85,28 @@ struct Expected {
     std::vector<double> rowMajor;
 };
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == ','; }
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == ',' || c == ';'; }
 
 // False for a malformed line; appends its values otherwise (none for a line
 // that is skipped).
 bool readLine(std::string line, bool first, std::vector<double> &values) {
     if (first && line.compare(0, 3, "\xef\xbb\xbf") == 0) line.erase(0, 3);
-    const size_t visible = line.find_first_not_of(" \t\r\v\f");
+    const size_t visible = line.find_first_not_of(" \t\v\f");
     if (visible == std::string::npos || line[visible] == '#') return true;
+    // Decimal commas: a line may use one kind of separator mark, not both.
+    if (line.find(',') != std::string::npos && line.find(';') != std::string::npos) return false;
     size_t i = 0;
     bool leading = true;
     while (i < line.size()) {
         size_t runEnd = i;
-        int commas = 0;
-        while (runEnd < line.size() && isSeparator(line[runEnd])) commas += line[runEnd++] == ',';
+        int marks = 0;
+        while (runEnd < line.size() && isSeparator(line[runEnd])) {
+            marks += line[runEnd] == ',' || line[runEnd] == ';';
+            ++runEnd;
+        }
         const bool trailing = runEnd == line.size();
-        // One comma between two values; none before the first or after the last.
-        if (commas > ((leading || trailing) ? 0 : 1)) return false;
+        // One mark between two values or after the last; none before the first.
+        if (marks > (leading ? 0 : 1)) return false;
         if (trailing) break;
         size_t tokenEnd = runEnd;
         while (tokenEnd < line.size() && !isSeparator(line[tokenEnd])) ++tokenEnd;
@@ -119,8 +125,8 @@ Expected readExpected(const std::string &text) {
     Expected out;
     uint64_t line = 0;
     for (size_t start = 0; start < text.size();) {
-        size_t newline = text.find('\n', start);
-        size_t stop = newline == std::string::npos ? text.size() : newline;
+        size_t lineEnd = text.find_first_of("\r\n", start);
+        size_t stop = lineEnd == std::string::npos ? text.size() : lineEnd;
         ++line;
         std::vector<double> values;
         if (!readLine(text.substr(start, stop - start), line == 1, values)) {
@@ -137,7 +143,7 @@ Expected readExpected(const std::string &text) {
             ++out.rows;
             out.rowMajor.insert(out.rowMajor.end(), values.begin(), values.end());
         }
-        start = stop + 1;
+        start = text.compare(stop, 2, "\r\n") == 0 ? stop + 2 : stop + 1;
     }
     out.accepted = out.rows > 0;
     return out;
