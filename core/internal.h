@@ -3,6 +3,7 @@
 #define CALVORIN_INTERNAL_H
 
 #include "calvorin.h"
+#include "check.h"
 #include "matrix.h"
 #include "memory.h"
 
@@ -14,6 +15,11 @@ struct SortState {
     struct FastProbe *index;  // null when probes scan members one by one
     int32_t position;         // presort position of the row being placed
 };
+
+// Upper middle of lo and hi, where placeBinary probes next: ceil((lo + hi) / 2)
+// for every sum >= -1, the position that floor((lo + hi) * 0.5 + 0.5) gives,
+// in integers.
+static inline int32_t upperMiddle(int32_t lo, int32_t hi) { return (int32_t)(((int64_t)lo + hi + 1) / 2); }
 
 // Objective m (0-based) of row r (1-based), read from the column-major matrix.
 // Computed in size_t so that no N x M below 2^64 can overflow the index.
