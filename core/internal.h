@@ -9,6 +9,20 @@
 
 struct FastProbe;
 
+extern "C" {
+
+// Which probe a sort uses; sortFronts always takes the fast one.
+typedef enum ProbeMethod {
+    PROBE_FAST,      // indexed probe; same outcome and count as the reference
+    PROBE_REFERENCE  // the straightforward member-by-member probe
+} ProbeMethod;
+
+// sortFronts with the probe chosen by the caller, for the tests and the
+// benchmark.
+SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns, FrontTable *table,
+                           int32_t **order);
+}
+
 // One sort in progress: the front table plus what the fast probe keeps.
 struct SortState {
     FrontTable table;
