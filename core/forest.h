@@ -26,6 +26,7 @@ const int32_t kMerge = 4;   // trees of one size merged into one; a power of two
 static_assert(kBlock % kLeaf == 0 && ((kBlock / kLeaf) & (kBlock / kLeaf - 1)) == 0,
               "the smallest tree's leaves are a power of two");
 static_assert((kMerge & (kMerge - 1)) == 0, "merged trees' leaves stay a power of two");
+static_assert(kBlock == 32 && kMerge == 4, "the worked case of the merge schedule above is for these values");
 
 struct FrontForest {
     int32_t tailCount;

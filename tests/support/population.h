@@ -1,6 +1,6 @@
 // The tests' populations and sort results: populations written row by row,
 // and results as plain vectors that GoogleTest (and a fuzzer) can compare and
-// print. For the core's tests, the fuzzers and the stand-in host alike.
+// print. For the core's and calvorin-sort's tests and the fuzzers alike.
 #ifndef CALVORIN_TESTS_POPULATION_H
 #define CALVORIN_TESTS_POPULATION_H
 
