@@ -26,13 +26,6 @@ bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
 
 }  // namespace
 
-int32_t frontSlotsFor(int32_t slots, int32_t k) {
-    if (k < slots) return slots;
-    int32_t capacity = slots < 16 ? 16 : slots;
-    while (capacity <= k) capacity = capacity > N / 2 ? N : 2 * capacity;
-    return capacity;
-}
-
 double **leadingObjectives(SortState *state) {
     return state->index != nullptr && M <= 2 ? &state->index->leading : nullptr;
 }

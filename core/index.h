@@ -97,7 +97,12 @@ void releaseIndex(SortState *state);
 // The room, in fronts, that per-front arrays holding slots fronts need for
 // front k: at least 16, grown by doubling, but never beyond N, the most
 // fronts there can be.
-int32_t frontSlotsFor(int32_t slots, int32_t k);
+inline int32_t frontSlotsFor(int32_t slots, int32_t k) {
+    if (k < slots) return slots;
+    int32_t capacity = slots < 16 ? 16 : slots;
+    while (capacity <= k) capacity = capacity > N / 2 ? N : 2 * capacity;
+    return capacity;
+}
 
 // The one- and two-objective probe (fewobjectives.cpp).
 // Makes row c, at the current presort position, front k's newest member.
