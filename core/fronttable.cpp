@@ -77,7 +77,6 @@ extern "C" bool createFrontTable(SortState *state) {
     return true;
 }
 
-// A list's room is the next power of two at or above its size.
 extern "C" bool openFront(SortState *state, int32_t c) {
     FrontTable *table = &state->table;
     int32_t k = table->frontCount;
@@ -91,6 +90,8 @@ extern "C" bool openFront(SortState *state, int32_t c) {
     return true;
 }
 
+// A list's room is the next power of two at or above its size, so a list
+// whose size is a power of two is full and doubles its room first.
 extern "C" bool appendToFront(SortState *state, int32_t k, int32_t c) {
     FrontTable *table = &state->table;
     int32_t size = table->frontSize[k];

@@ -3,10 +3,25 @@
 #define CALVORIN_INTERNAL_H
 
 #include "calvorin.h"
+#include "check.h"
 #include "matrix.h"
 #include "memory.h"
 
 struct FastProbe;
+
+extern "C" {
+
+// Which probe a sort uses; sortFronts always takes the fast one.
+typedef enum ProbeMethod {
+    PROBE_FAST,      // indexed probe; same outcome and count as the reference
+    PROBE_REFERENCE  // the straightforward member-by-member probe
+} ProbeMethod;
+
+// sortFronts with the probe chosen by the caller, for the tests and the
+// benchmark.
+SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t rows, int32_t columns, FrontTable *table,
+                           int32_t **order);
+}
 
 // One sort in progress: the front table plus what the fast probe keeps.
 struct SortState {
@@ -14,6 +29,11 @@ struct SortState {
     struct FastProbe *index;  // null when probes scan members one by one
     int32_t position;         // presort position of the row being placed
 };
+
+// Upper middle of lo and hi, where placeBinary probes next: ceil((lo + hi) / 2)
+// for every sum >= -1, the position that floor((lo + hi) * 0.5 + 0.5) gives,
+// in integers.
+static inline int32_t upperMiddle(int32_t lo, int32_t hi) { return (int32_t)(((int64_t)lo + hi + 1) / 2); }
 
 // Objective m (0-based) of row r (1-based), read from the column-major matrix.
 // Computed in size_t so that no N x M below 2^64 can overflow the index.

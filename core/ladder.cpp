@@ -1,24 +1,24 @@
-#include "index.h"
+// The key ladder of ladder.h: its growth, one key's update and the count of
+// keys below a value.
+#include "ladder.h"
 
-// Level 0 holds the keys, padded with +inf; entry j of level l > 0 is the
-// last (the largest) entry of block j of level l - 1, so that the number of
-// keys below a value is found by counting within one block per level.
+#include "check.h"
+#include "memory.h"
+#include "screen.h"
 
 namespace {
-
-const int32_t kBlock = kLadderBlock;
 
 inline double infinity() { return __builtin_huge_val(); }
 
 // Entries of level l for room keys: at least one block.
 inline int64_t levelRoom(int64_t room, int32_t l) {
     int64_t entries = room >> (4 * l);
-    return entries < kBlock ? kBlock : entries;
+    return entries < kLadderBlock ? kLadderBlock : entries;
 }
 
 inline int32_t levelsFor(int64_t room) {
     int32_t levels = 1;
-    while (levelRoom(room, levels - 1) > kBlock) ++levels;
+    while (levelRoom(room, levels - 1) > kLadderBlock) ++levels;
     return levels;
 }
 
@@ -38,8 +38,8 @@ void fillInfinity(double *entries, int64_t from, int64_t to) {
 void setEntry(KeyLadder *ladder, int32_t l, int32_t j, double key) {
     for (;;) {
         ladder->level[l][j] = key;
-        if (l + 1 >= ladder->levels || j % kBlock != kBlock - 1) return;
-        j /= kBlock;
+        if (l + 1 >= ladder->levels || j % kLadderBlock != kLadderBlock - 1) return;
+        j /= kLadderBlock;
         ++l;
     }
 }
@@ -47,7 +47,7 @@ void setEntry(KeyLadder *ladder, int32_t l, int32_t j, double key) {
 // Doubles level 0's room (from none to one block), pads the new room with
 // +inf and rebuilds the levels above.
 bool growLadder(KeyLadder *ladder) {
-    const int64_t room = ladder->room == 0 ? kBlock : 2 * ladder->room;
+    const int64_t room = ladder->room == 0 ? kLadderBlock : 2 * ladder->room;
     const int32_t levels = levelsFor(room);
     if (levels > kLadderLevels) return false;
     for (int32_t l = 0; l < levels; ++l) {
@@ -63,21 +63,19 @@ bool growLadder(KeyLadder *ladder) {
     ladder->levels = levels;
     for (int32_t l = 1; l < levels; ++l) {
         const double *below = ladder->level[l - 1];
-        for (int64_t j = 0; j < levelRoom(room, l) && j * kBlock < levelRoom(room, l - 1); ++j)
-            ladder->level[l][j] = below[j * kBlock + kBlock - 1];
+        for (int64_t j = 0; j < levelRoom(room, l) && j * kLadderBlock < levelRoom(room, l - 1); ++j)
+            ladder->level[l][j] = below[j * kLadderBlock + kLadderBlock - 1];
     }
     return true;
 }
 
 // Entries of a block below w (or not above it), two at a time: each
 // comparison gives all ones or zero per lane.
-typedef double Pair __attribute__((vector_size(16)));
-typedef int64_t PairMask __attribute__((vector_size(16)));
 
 inline int32_t countBelow(const double *block, double w, bool orEqual) {
     const Pair limit = {w, w};
     PairMask sum = {0, 0};
-    for (int32_t i = 0; i < kBlock; i += 2) {
+    for (int32_t i = 0; i < kLadderBlock; i += 2) {
         Pair x;
         memcpy(&x, block + i, sizeof x);
         sum += orEqual ? (PairMask)(x <= limit) : (PairMask)(x < limit);
@@ -88,6 +86,9 @@ inline int32_t countBelow(const double *block, double w, bool orEqual) {
 }  // namespace
 
 bool ladderPut(KeyLadder *ladder, int32_t k, double key) {
+    CALVORIN_ASSERT(k >= 0 && k <= ladder->count);
+    CALVORIN_ASSERT(!(k > 0 && ladderKey(ladder, k - 1) > key) &&
+                    !(k + 1 < ladder->count && ladderKey(ladder, k + 1) < key));
     if (k == ladder->count) {
         if (k == ladder->room && !growLadder(ladder)) return false;
         ladder->count = k + 1;
@@ -106,9 +107,10 @@ double ladderKey(const KeyLadder *ladder, int32_t k) { return ladder->level[0][k
 int32_t ladderRank(const KeyLadder *ladder, double w, bool orEqual) {
     int64_t index = 0;
     for (int32_t l = ladder->levels - 1; l >= 0; --l) {
-        const int32_t below = countBelow(ladder->level[l] + index * kBlock, w, orEqual);
-        index = index * kBlock + below;
-        if (below == kBlock || (l > 0 && index * kBlock >= levelRoom(ladder->room, l - 1))) return ladder->count;
+        const int32_t below = countBelow(ladder->level[l] + index * kLadderBlock, w, orEqual);
+        index = index * kLadderBlock + below;
+        if (below == kLadderBlock || (l > 0 && index * kLadderBlock >= levelRoom(ladder->room, l - 1)))
+            return ladder->count;
     }
     return index < ladder->count ? (int32_t)index : ladder->count;
 }

@@ -1,6 +1,7 @@
 """What the checks of the MATLAB deliverables share: the MATLAB functions the
-gateway calls (read from its import list), the API version, the releases, and
-how a check runs and reports."""
+gateway calls (read from its import list), the API version, the platforms, how
+the release the build made the file report is read (the build passes it, from
+cmake/MatlabDeliverables.cmake), and how a check runs and reports."""
 
 import argparse
 import re
@@ -9,8 +10,13 @@ import sys
 
 API_VERSION = 0x07300000
 
-# What each platform's file reports as its release.
-RELEASES = {"win64": 0x2019B, "maci64": 0x2020A, "maca64": 0x2023B, "glnxa64": 0x2020A}
+# MATLAB's names for the platforms there is a deliverable for.
+PLATFORMS = ("glnxa64", "maca64", "maci64", "win64")
+
+
+def release_number(text):
+    """A release as the build names it, such as 0x2020A."""
+    return int(text, 16 if text.lower().startswith("0x") else 10)
 
 
 def gateway_imports(path):
@@ -45,27 +51,29 @@ def release_problems(disassembly, symbol, registers, release):
 
 
 class Deliverable:
-    """One file under check: its path, MATLAB's name for its platform, what
-    the gateway imports, and the tools the checker reads it with."""
+    """One file under check: its path, MATLAB's name for its platform, the
+    release it is to report, what the gateway imports, and the tools the
+    checker reads it with."""
 
-    def __init__(self, path, platform, imports, tools):
+    def __init__(self, path, platform, release, imports, tools):
         self.path = path
         self.platform = platform
+        self.release = release
         self.imports = imports
         self.tools = tools
-        self.release = RELEASES[platform]
 
 
 def main(checks):
-    """Command line: --platform P --imports LIST [TOOL ...] FILE FACT."""
+    """Command line: --platform P --release R --imports LIST [TOOL ...] FILE FACT."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--platform", required=True, choices=sorted(RELEASES))
+    parser.add_argument("--platform", required=True, choices=PLATFORMS)
+    parser.add_argument("--release", required=True, type=release_number)
     parser.add_argument("--imports", required=True)
     parser.add_argument("tools", nargs="*")
     parser.add_argument("file")
     parser.add_argument("fact", choices=sorted(checks))
     args = parser.parse_args()
-    deliverable = Deliverable(args.file, args.platform, gateway_imports(args.imports), args.tools)
+    deliverable = Deliverable(args.file, args.platform, args.release, gateway_imports(args.imports), args.tools)
     problems = checks[args.fact](deliverable)
     for problem in problems:
         print(f"{args.file}: {problem}")

@@ -2,7 +2,7 @@
 """Checks one fact of the binary interface of the Linux MEX-file, read with
 binutils' readelf and objdump:
 
-    check_elf.py --platform glnxa64 --imports LIST READELF OBJDUMP FILE FACT
+    check_elf.py --platform glnxa64 --release R --imports LIST READELF OBJDUMP FILE FACT
 
 FACT is one of: header, exports, imports, dependencies, versions, release.
 Prints what is wrong and exits 1, or exits 0."""

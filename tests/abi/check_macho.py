@@ -3,7 +3,7 @@
 Apple silicon), read with llvm-objdump and llvm-nm, or for its code
 signature, with Python alone:
 
-    check_macho.py --platform maci64|maca64 --imports LIST LLVM_OBJDUMP LLVM_NM FILE FACT
+    check_macho.py --platform maci64|maca64 --release R --imports LIST LLVM_OBJDUMP LLVM_NM FILE FACT
 
 FACT is one of: header, minimum_os, dependencies, exports, imports, release,
 signature. Prints what is wrong and exits 1, or exits 0."""

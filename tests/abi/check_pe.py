@@ -2,7 +2,7 @@
 """Checks one fact of the binary interface of the Windows MEX-file, read with
 the mingw-w64 objdump:
 
-    check_pe.py --platform win64 --imports LIST OBJDUMP FILE FACT
+    check_pe.py --platform win64 --release R --imports LIST OBJDUMP FILE FACT
 
 FACT is one of: header, exports, imports, dependencies, release.
 Prints what is wrong and exits 1, or exits 0."""

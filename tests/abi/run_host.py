@@ -2,7 +2,7 @@
 """Runs a MATLAB deliverable through its stand-in MATLAB host, which loads it
 by its path as MATLAB would, and checks what it gives back:
 
-    run_host.py --platform P --driver HOST --mex FILE [--wine WINE | --qemu QEMU]
+    run_host.py --platform P --release R --driver HOST --mex FILE [--wine WINE | --qemu QEMU]
                 [--native-driver HOST --native-mex MEXFILE] [--examples TABLE] [--work DIR] CHECK
 
 The host is calvorin-mexhost (Windows, under Wine; Linux, with dlopen) or
@@ -31,7 +31,7 @@ import subprocess
 import sys
 import tempfile
 
-from abi import API_VERSION, RELEASES
+from abi import API_VERSION, PLATFORMS, release_number
 
 INPUT_MESSAGE = "error: Only one input is required."
 OUTPUT_MESSAGE = "error: Three outputs are required."
@@ -165,7 +165,7 @@ ARGUMENT_CHECKS = [
 
 
 def check_examples(host):
-    release_line = f"api: 0x{RELEASES[host.args.platform]:X} 0x{API_VERSION:08X}"
+    release_line = f"api: 0x{host.args.release:X} 0x{API_VERSION:08X}"
     cases = ARGUMENT_CHECKS + [(["--matrix", rows], expected) for _, rows, expected in worked_examples(host.args.examples)]
     problems = []
     for options, expected in cases:
@@ -318,7 +318,8 @@ CHECKS = {
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--platform", required=True, choices=sorted(RELEASES))
+    parser.add_argument("--platform", required=True, choices=PLATFORMS)
+    parser.add_argument("--release", required=True, type=release_number)
     parser.add_argument("--driver", required=True)
     parser.add_argument("--mex", required=True)
     launcher = parser.add_mutually_exclusive_group()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calvorin.h"
-#include "population.h"
+#include "worked_examples.h"
 #include "run_cli.h"
 
 namespace {

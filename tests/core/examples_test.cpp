@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "population.h"
+#include "worked_examples.h"
 
 namespace {
 

@@ -2,26 +2,18 @@
 
 #include <stdlib.h>
 
+#include "allocation_schedule.h"
 #include "memory.h"
 
 namespace {
-int64_t remaining = -1;
-int64_t made = 0;
+AllocationSchedule schedule;
 int64_t live = 0;
 
-bool mayAllocate() {
-    ++made;
-    if (remaining == 0) return false;
-    if (remaining > 0) --remaining;
-    return true;
-}
+bool mayAllocate() { return schedule.mayAllocate(); }
 }  // namespace
 
-void failAllocationAfter(int64_t successes) {
-    remaining = successes;
-    made = 0;
-}
-int64_t allocationsMade() { return made; }
+void failAllocationAfter(int64_t successes) { schedule.failAfter(successes); }
+int64_t allocationsMade() { return schedule.made; }
 int64_t liveBlocks() { return live; }
 
 void *calvorinAllocateMemory(size_t size) {

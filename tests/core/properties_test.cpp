@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "internal.h"
 #include "population.h"
 
 namespace {
@@ -17,22 +16,9 @@ enum Strategy { SEQUENTIAL, BINARY };
 
 // Runs one strategy whatever M is.
 Sorted sortWith(const Population &p, Strategy strategy, ProbeMethod method) {
-    FrontTable table;
-    int32_t *order = nullptr;
-    bool sorted = calvorinSortFrontsUsing(method, strategy == SEQUENTIAL ? placeSequential : placeBinary, p.values.data(),
-                                  p.rows, p.columns, &table, &order) == SORT_DONE;
-    EXPECT_TRUE(sorted);
-    if (!sorted) return Sorted();
-    return takeResult(table, order, p.rows);
-}
-
-bool dominates(const Population &p, int32_t a, int32_t b) {
-    bool better = false;
-    for (int32_t m = 0; m < p.columns; ++m) {
-        if (p.at(a - 1, m) > p.at(b - 1, m)) return false;
-        if (p.at(a - 1, m) < p.at(b - 1, m)) better = true;
-    }
-    return better;
+    Sorted sorted;
+    EXPECT_TRUE(sortUsing(p, method, strategy == SEQUENTIAL ? placeSequential : placeBinary, &sorted));
+    return sorted;
 }
 
 // Front k holds exactly the rows that no row outside fronts 0 ... k - 1

@@ -2,7 +2,8 @@
 // a population; the fast and the reference probe must give one result under
 // each front search, both searches the same fronts, every row placed once
 // within N(N - 1)/2 comparisons, and without NaN the fronts of the definition,
-// found here by a plain quadratic sort that shares nothing with the core.
+// found by the test toolkit's plain quadratic sort, which shares nothing with
+// the core.
 //
 // Input: byte 0 picks M (1 ... 12), byte 1 the shape, bytes 2-4 N, byte 5 how
 // many edge values (and whether NaN) are dropped in, byte 6 how many values
@@ -17,7 +18,7 @@
 #include <limits>
 #include <vector>
 
-#include "internal.h"
+#include "population.h"
 
 namespace {
 
@@ -54,14 +55,6 @@ class Bytes {
     size_t size_;
     size_t at_ = 0;
     uint64_t state_;
-};
-
-struct Population {
-    int32_t rows;
-    int32_t columns;
-    std::vector<double> values;  // column-major, as the core takes it
-    double &at(int32_t r, int32_t m) { return values[static_cast<size_t>(m) * rows + r]; }
-    double at(int32_t r, int32_t m) const { return values[static_cast<size_t>(m) * rows + r]; }
 };
 
 const double kDenormMin = std::numeric_limits<double>::denorm_min();
@@ -197,59 +190,29 @@ Population generate(const uint8_t *data, size_t size) {
     return p;
 }
 
-bool calvorinHoldsNaN(const Population &p) {
-    for (double v : p.values)
-        if (std::isnan(v)) return true;
-    return false;
-}
-
-struct Result {
-    std::vector<std::vector<int32_t>> fronts;
-    std::vector<int32_t> order;
-    ComparisonCount comparisons = 0;
-    int32_t frontCount = 0;
-};
-
-bool operator==(const Result &a, const Result &b) {
-    return a.fronts == b.fronts && a.order == b.order && a.comparisons == b.comparisons && a.frontCount == b.frontCount;
-}
-
 [[noreturn]] void fail(const Population &p, const char *what) {
     std::fprintf(stderr, "fuzz_core: %s (N = %d, M = %d%s)\n", what, p.rows, p.columns,
-                 calvorinHoldsNaN(p) ? ", with NaN" : "");
+                 holdsNaN(p) ? ", with NaN" : "");
     std::abort();
 }
 
-Result take(const Population &p, SortOutcome outcome, FrontTable &table, int32_t *order) {
-    if (outcome != SORT_DONE) fail(p, "the sort did not finish");
-    Result out;
-    for (int32_t k = 0; k < table.frontCount; ++k)
-        out.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
-    out.order.assign(order, order + p.rows);
-    out.comparisons = table.comparisonCount;
-    out.frontCount = table.frontCount;
-    releaseSortResult(&table, order);
-    return out;
+Sorted sortWith(const Population &p, ProbeMethod method, PlaceCandidate place) {
+    Sorted sorted;
+    if (!sortUsing(p, method, place, &sorted)) fail(p, "the sort did not finish");
+    return sorted;
 }
 
-Result sortUsing(const Population &p, ProbeMethod method, PlaceCandidate place) {
+Sorted sortPublic(const Population &p) {
     FrontTable table{};
     int32_t *order = nullptr;
-    SortOutcome outcome = calvorinSortFrontsUsing(method, place, p.values.data(), p.rows, p.columns, &table, &order);
-    return take(p, outcome, table, order);
-}
-
-Result sortPublic(const Population &p) {
-    FrontTable table{};
-    int32_t *order = nullptr;
-    SortOutcome outcome = sortFronts(p.values.data(), p.rows, p.columns, &table, &order);
-    return take(p, outcome, table, order);
+    if (sortFronts(p.values.data(), p.rows, p.columns, &table, &order) != SORT_DONE) fail(p, "the sort did not finish");
+    return takeResult(table, order, p.rows);
 }
 
 // What holds with or without NaN: order is a permutation, every row stands in
 // exactly one non-empty front, members in order's sequence, and the count is
 // within one comparison per pair.
-void checkShape(const Population &p, const Result &s) {
+void checkShape(const Population &p, const Sorted &s) {
     const int32_t n = p.rows;
     std::vector<int32_t> rank(n + 1, -1);
     if (static_cast<int32_t>(s.order.size()) != n) fail(p, "order has the wrong length");
@@ -285,7 +248,7 @@ int lexicographic(const Population &p, int32_t a, int32_t b) {
 }
 
 // The presort is lexicographic and stable.
-void checkOrder(const Population &p, const Result &s) {
+void checkOrder(const Population &p, const Sorted &s) {
     for (int32_t i = 1; i < p.rows; ++i) {
         int32_t a = s.order[i - 1], b = s.order[i];
         int c = lexicographic(p, a - 1, b - 1);
@@ -293,44 +256,7 @@ void checkOrder(const Population &p, const Result &s) {
     }
 }
 
-bool dominates(const Population &p, int32_t a, int32_t b) {
-    bool better = false;
-    for (int32_t m = 0; m < p.columns; ++m) {
-        if (p.at(a, m) > p.at(b, m)) return false;
-        if (p.at(a, m) < p.at(b, m)) better = true;
-    }
-    return better;
-}
-
-// Front 0: the rows no row dominates; front k: the rows whose dominators all
-// stand in fronts before k. By peeling, with every pair compared once.
-std::vector<int32_t> definitionFronts(const Population &p) {
-    const int32_t n = p.rows;
-    std::vector<std::vector<int32_t>> beaten(n);
-    std::vector<int32_t> dominators(n, 0);
-    for (int32_t a = 0; a < n; ++a)
-        for (int32_t b = 0; b < n; ++b)
-            if (a != b && dominates(p, a, b)) {
-                beaten[a].push_back(b);
-                ++dominators[b];
-            }
-    std::vector<int32_t> frontOf(n, -1);
-    std::vector<int32_t> current;
-    for (int32_t r = 0; r < n; ++r)
-        if (dominators[r] == 0) current.push_back(r);
-    for (int32_t k = 0; !current.empty(); ++k) {
-        std::vector<int32_t> next;
-        for (int32_t a : current) {
-            frontOf[a] = k;
-            for (int32_t b : beaten[a])
-                if (--dominators[b] == 0) next.push_back(b);
-        }
-        current.swap(next);
-    }
-    return frontOf;
-}
-
-void checkDefinition(const Population &p, const Result &s) {
+void checkDefinition(const Population &p, const Sorted &s) {
     std::vector<int32_t> expected = definitionFronts(p);
     for (int32_t k = 0; k < s.frontCount; ++k)
         for (int32_t r : s.fronts[k])
@@ -341,19 +267,19 @@ void checkDefinition(const Population &p, const Result &s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Population p = generate(data, size);
-    const Result sequential = sortUsing(p, PROBE_REFERENCE, placeSequential);
-    const Result binary = sortUsing(p, PROBE_REFERENCE, placeBinary);
+    const Sorted sequential = sortWith(p, PROBE_REFERENCE, placeSequential);
+    const Sorted binary = sortWith(p, PROBE_REFERENCE, placeBinary);
     checkShape(p, sequential);
     checkShape(p, binary);
-    if (!(sortUsing(p, PROBE_FAST, placeSequential) == sequential))
+    if (!(sortWith(p, PROBE_FAST, placeSequential) == sequential))
         fail(p, "fast and reference probe differ under the sequential search");
-    if (!(sortUsing(p, PROBE_FAST, placeBinary) == binary))
+    if (!(sortWith(p, PROBE_FAST, placeBinary) == binary))
         fail(p, "fast and reference probe differ under the binary search");
     if (!(sortPublic(p) == (p.columns > 3 ? sequential : binary))) fail(p, "sortFronts differs from its front search");
     // The searches probe different fronts, so only their counts may differ;
     // with NaN each follows its own probing rules.
     if (sequential.order != binary.order) fail(p, "the searches presort differently");
-    if (!calvorinHoldsNaN(p)) {
+    if (!holdsNaN(p)) {
         if (sequential.fronts != binary.fronts) fail(p, "the searches give different fronts");
         checkOrder(p, sequential);
         if (p.rows <= kDefinitionRows) checkDefinition(p, sequential);

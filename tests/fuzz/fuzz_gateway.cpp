@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "calvorin.h"
 #include "host.h"
+#include "population.h"
 
 extern "C" void mexFunction(int outputCount, mxArray *outputs[], int inputCount, const mxArray *inputs[]);
 
@@ -108,8 +108,7 @@ double scalar(const mxArray *array, const char *what) {
 // sortFronts' own answer for the matrix, taken inside a call of its own:
 // in a MEX build the core's memory is the host's, which only a call may use.
 struct Expected {
-    std::vector<std::vector<int32_t>> fronts;
-    double count = 0;
+    Sorted result;
     bool sorted = false;
 } expected;
 const Arguments *sorting = nullptr;
@@ -122,12 +121,8 @@ void sortDirectly(int, mxArray *[], int, const mxArray *[]) {
         SORT_DONE) {
         return;
     }
-    for (int32_t k = 0; k < table.frontCount; ++k) {
-        expected.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
-    }
-    expected.count = (double)table.comparisonCount;
+    expected.result = takeResult(table, order, (int32_t)sorting->rows);
     expected.sorted = true;
-    releaseSortResult(&table, order);
 }
 
 // The outputs must be what sortFronts gives for the same matrix.
@@ -142,11 +137,11 @@ void checkResult(const Arguments &a, mxArray *outputs[]) {
     }
     const mxArray *fronts = outputs[0];
     if (fronts == nullptr || hostClassOf(fronts) != HOST_CELL || mxGetN(fronts) != 1 ||
-        mxGetM(fronts) != expected.fronts.size()) {
+        mxGetM(fronts) != expected.result.fronts.size()) {
         fail("output 1 is not a frontCount-by-1 cell");
     }
-    for (size_t k = 0; k < expected.fronts.size(); ++k) {
-        const std::vector<int32_t> &members = expected.fronts[k];
+    for (size_t k = 0; k < expected.result.fronts.size(); ++k) {
+        const std::vector<int32_t> &members = expected.result.fronts[k];
         const mxArray *column = hostGetCell(fronts, k);
         if (column == nullptr || hostClassOf(column) != HOST_DOUBLE || mxGetN(column) != 1 ||
             mxGetM(column) != members.size() || mxIsSparse(column) || mxIsComplex(column)) {
@@ -156,8 +151,9 @@ void checkResult(const Arguments &a, mxArray *outputs[]) {
             if (mxGetPr(column)[j] != (double)members[j]) fail("a front differs from sortFronts'");
         }
     }
-    if (scalar(outputs[1], "output 2") != expected.count) fail("the comparison count differs from sortFronts'");
-    if (scalar(outputs[2], "output 3") != (double)expected.fronts.size()) fail("the front count differs");
+    if (scalar(outputs[1], "output 2") != (double)expected.result.comparisons)
+        fail("the comparison count differs from sortFronts'");
+    if (scalar(outputs[2], "output 3") != (double)expected.result.fronts.size()) fail("the front count differs");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // than ending the call, so that the host can drive the core's own failure
 // path and see that it leaves nothing for the host to free. Exported so that
 // the driver finds it.
+#include "allocation_schedule.h"
 #include "memory.h"
 #include "mexapi.h"
 
@@ -14,15 +15,9 @@
 
 namespace {
 
-int64_t remaining = -1;
-int64_t made = 0;
+AllocationSchedule schedule;
 
-bool mayAllocate() {
-    ++made;
-    if (remaining == 0) return false;
-    if (remaining > 0) --remaining;
-    return true;
-}
+bool mayAllocate() { return schedule.mayAllocate(); }
 
 }  // namespace
 
@@ -34,9 +29,6 @@ void *calvorinResizeMemory(void *block, size_t size) { return mayAllocate() ? mx
 
 void calvorinReleaseMemory(void *block) { mxFree(block); }
 
-COUNTER_API void calvorinTestFailCoreAllocationAfter(int64_t successes) {
-    remaining = successes;
-    made = 0;
-}
+COUNTER_API void calvorinTestFailCoreAllocationAfter(int64_t successes) { schedule.failAfter(successes); }
 
-COUNTER_API int64_t calvorinTestCoreAllocationsMade(void) { return made; }
+COUNTER_API int64_t calvorinTestCoreAllocationsMade(void) { return schedule.made; }
