@@ -19,9 +19,12 @@
 //
 // Each front keeps its newest member in the newest-member tree and the older
 // ones in its forest; the newest is searched first, then the forest, newest
-// place first, so the first member found is j.
+// place first, so the first member found is j. With two searched objectives a
+// front keeps its skyline instead, newest member included, while that stays
+// small.
 #include "forest.h"
 #include "index.h"
+#include "skyline.h"
 
 namespace {
 
@@ -94,20 +97,41 @@ bool settleSearchedProbe(SearchedProbe *searched, int32_t firstObjective, bool c
     return candidate->point != nullptr && candidate->single != nullptr && candidate->values != nullptr;
 }
 
-// The newest member lives in the newest-member tree alone; it joins the
-// front's forest when the next member arrives.
+// Room in a per-front array of slots for slots fronts, the new ones empty.
+template <typename T>
+bool reserveSlots(T **array, int32_t before, int32_t slots) {
+    T *resized = static_cast<T *>(calvorinResizeMemory(*array, (size_t)slots * sizeof(T)));
+    if (resized == nullptr) return false;
+    for (int32_t i = before; i < slots; ++i) resized[i] = T{};
+    *array = resized;
+    return true;
+}
+
+// Whether front k's members stand in its skyline.
+inline bool inSkyline(const SearchedProbe *searched, int32_t k) {
+    return searched->skylines != nullptr && !searched->skylines[k].outgrown;
+}
+
+// The newest member lives in the newest-member tree; it joins the front's
+// forest when the next member arrives, or its skyline at once.
 bool recordSearchedMember(SearchedProbe *searched, int32_t k, int32_t j, int32_t c) {
     const int32_t slots = frontSlotsFor(searched->frontSlots, k);
     if (slots != searched->frontSlots) {
-        FrontForest *forests =
-            static_cast<FrontForest *>(calvorinResizeMemory(searched->forests, (size_t)slots * sizeof(FrontForest)));
-        if (forests == nullptr) return false;
-        for (int32_t i = searched->frontSlots; i < slots; ++i) forests[i] = FrontForest{};
-        searched->forests = forests;
+        if (!reserveSlots(&searched->forests, searched->frontSlots, slots)) return false;
+        if (searched->dimensions == kSkylineCoordinates &&
+            !reserveSlots(&searched->skylines, searched->frontSlots, slots))
+            return false;
         searched->frontSlots = slots;
     }
     NewestTree *newest = &searched->newest;
     if (!reserveNewest(newest, k)) return false;
+    if (inSkyline(searched, k)) {
+        setNewest(newest, k, f + (size_t)(c - 1) + (size_t)searched->firstObjective * (size_t)N, (size_t)N);
+        Skyline *skyline = &searched->skylines[k];
+        if (!addToSkyline(skyline, j, newestOf(newest, k))) return false;
+        return skyline->count - skyline->dropped <= kSkylineMost ||
+               moveToForest(skyline, &searched->forests[k], searched->splitFrom);
+    }
     if (j > 0 &&
         !addToForest(&searched->forests[k], j - 1, newestOf(newest, k), searched->dimensions, searched->splitFrom))
         return false;
@@ -151,7 +175,15 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
     int32_t j;
     bool identical;
     const double *newest = newestOf(&searched->newest, k);
-    if (notWorse<0>(newest, candidate->point, searched->dimensions)) {
+    if (inSkyline(searched, k)) {
+        const double *stored = nullptr;
+        j = searchSkyline(&searched->skylines[k], Query{candidate->point, candidate->single}, &stored);
+        if (j < 0) {
+            table->comparisonCount += (ComparisonCount)size;
+            return false;
+        }
+        identical = identicalMember(searched, stored, table->fronts[k][j]);
+    } else if (notWorse<0>(newest, candidate->point, searched->dimensions)) {
         j = size - 1;
         identical = identicalMember(searched, newest, table->fronts[k][j]);
     } else {
@@ -177,7 +209,11 @@ void releaseSearchedProbe(SearchedProbe *searched) {
     if (searched->forests != nullptr) {
         for (int32_t k = 0; k < searched->frontSlots; ++k) releaseForest(&searched->forests[k]);
     }
+    if (searched->skylines != nullptr) {
+        for (int32_t k = 0; k < searched->frontSlots; ++k) releaseSkyline(&searched->skylines[k]);
+    }
     calvorinReleaseMemory(searched->forests);
+    calvorinReleaseMemory(searched->skylines);
     releaseNewest(&searched->newest);
     calvorinReleaseMemory(searched->candidate.point);
     calvorinReleaseMemory(searched->candidate.values);

@@ -33,6 +33,19 @@ Population oneFront(int32_t rows, int32_t columns) {
     return p;
 }
 
+// One front of rows (r, r, -r, ...), in which no newer member is as good as an
+// older one in objectives 1 and 2: with three objectives its skyline outgrows
+// its limit and hands its members to the trees.
+Population risingFront(int32_t rows, int32_t columns) {
+    Population p = blankPopulation(rows, columns);
+    for (int32_t r = 0; r < rows; ++r) {
+        p.at(r, 0) = r;
+        p.at(r, 1) = r;
+        p.at(r, 2) = -r;
+    }
+    return p;
+}
+
 // Continuous values: with one or two objectives, many fronts whose newest
 // members' keys grow the ladder and its table of probes.
 Population continuous(int32_t rows, int32_t columns, uint32_t seed) {
@@ -60,6 +73,7 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
         {"sequential search, reference", randomPopulation(40, 4, 4), PROBE_REFERENCE},
         {"one large front, three objectives", oneFront(300, 3), PROBE_FAST},
         {"one large front, four objectives", oneFront(300, 4), PROBE_FAST},
+        {"a skyline outgrown, three objectives", risingFront(300, 3), PROBE_FAST},
         {"two objectives, many fronts", continuous(600, 2, 8), PROBE_FAST},
         {"one objective", continuous(100, 1, 9), PROBE_FAST},
         {"NaN, binary search", withNaN(300, 3, 5), PROBE_FAST},
