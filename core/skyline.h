@@ -21,7 +21,7 @@
 #include "forest.h"
 
 const int32_t kSkylineCoordinates = 2;
-const int32_t kSkylineMost = 256;  // members a skyline holds before its front moves to its forest
+const int32_t kSkylineMost = 512;  // members a skyline holds before its front moves to its forest
 
 struct Skyline {
     bool outgrown;         // the front's members but its newest stand in its forest instead

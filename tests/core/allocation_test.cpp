@@ -7,6 +7,7 @@
 
 #include "failing_memory.h"
 #include "population.h"
+#include "skyline.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
         {"sequential search, reference", randomPopulation(40, 4, 4), PROBE_REFERENCE},
         {"one large front, three objectives", oneFront(300, 3), PROBE_FAST},
         {"one large front, four objectives", oneFront(300, 4), PROBE_FAST},
-        {"a skyline outgrown, three objectives", risingFront(300, 3), PROBE_FAST},
+        {"a skyline outgrown, three objectives", risingFront(kSkylineMost + 100, 3), PROBE_FAST},
         {"two objectives, many fronts", continuous(600, 2, 8), PROBE_FAST},
         {"one objective", continuous(100, 1, 9), PROBE_FAST},
         {"NaN, binary search", withNaN(300, 3, 5), PROBE_FAST},
