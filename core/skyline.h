@@ -10,8 +10,8 @@
 //
 // Members stand in member index order, newest last. A member that a newcomer
 // matches is dropped where it stands: its single-precision coordinates become
-// NaN, which passes no screen, and the gaps are closed once they make a
-// fifth of the skyline.
+// NaN, which passes no screen (a member's own never are: the index holds NaN
+// as -inf), and the gaps are closed once they make a fifth of the skyline.
 //
 // Contract of the search: the highest member index of a member not worse
 // than the query in both coordinates, or -1 when there is none.
