@@ -70,10 +70,12 @@ struct SearchedProbe {
     // NaN it holds a member's NaN as -inf and the candidate's as +inf, which
     // keeps "not worse" as the reference probe has it but not identity.
     bool exactPoints;
-    int32_t frontSlots;    // fronts forests (and skylines) have room for
+    int32_t frontSlots;    // fronts forests has room for
     FrontForest *forests;  // front k's members but its newest
-    // With two searched objectives, front k's members, its newest among them,
-    // stand in skyline k instead, until it outgrows its limit; null otherwise.
+    // With two searched objectives, front k's members but its newest stand in
+    // skyline k instead, until it outgrows its limit.
+    bool usesSkylines;
+    int32_t skylineSlots;  // fronts skylines has room for
     Skyline *skylines;
     NewestTree newest;
     Candidate candidate;

@@ -20,7 +20,7 @@
 // Each front keeps its newest member in the newest-member tree and the older
 // ones in its forest; the newest is searched first, then the forest, newest
 // place first, so the first member found is j. With two searched objectives a
-// front keeps its skyline instead, newest member included, while that stays
+// front keeps its older members in its skyline instead, while that stays
 // small.
 #include "forest.h"
 #include "index.h"
@@ -86,6 +86,7 @@ bool settleSearchedProbe(SearchedProbe *searched, int32_t firstObjective, bool c
     searched->firstObjective = firstObjective;
     searched->dimensions = M - firstObjective;
     searched->splitFrom = searched->dimensions > 1 && firstObjective == 0 ? 1 : 0;
+    searched->usesSkylines = searched->dimensions == kSkylineCoordinates;
     searched->newest.dimensions = searched->dimensions;
     // The bounds above the leaves serve the sequential search alone.
     searched->newest.keepsBounds = M > 3;
@@ -107,34 +108,41 @@ bool reserveSlots(T **array, int32_t before, int32_t slots) {
     return true;
 }
 
-// Whether front k's members stand in its skyline.
+// Whether front k's members but its newest stand in its skyline; asked only
+// of a front with more than one member.
 inline bool inSkyline(const SearchedProbe *searched, int32_t k) {
-    return searched->skylines != nullptr && !searched->skylines[k].outgrown;
+    CALVORIN_ASSERT(!searched->usesSkylines || k < searched->skylineSlots);
+    return searched->usesSkylines && !searched->skylines[k].outgrown;
 }
 
-// The newest member lives in the newest-member tree; it joins the front's
-// forest when the next member arrives, or its skyline at once.
+// The newest member lives in the newest-member tree alone; it joins the
+// front's skyline or forest when the next member arrives, so that a front of
+// one member (there are N of them in a chain) allocates neither.
 bool recordSearchedMember(SearchedProbe *searched, int32_t k, int32_t j, int32_t c) {
     const int32_t slots = frontSlotsFor(searched->frontSlots, k);
     if (slots != searched->frontSlots) {
         if (!reserveSlots(&searched->forests, searched->frontSlots, slots)) return false;
-        if (searched->dimensions == kSkylineCoordinates &&
-            !reserveSlots(&searched->skylines, searched->frontSlots, slots))
-            return false;
         searched->frontSlots = slots;
+    }
+    // Skylines have room only for fronts up to the last to take a second
+    // member: none at all in a chain, where every front holds one.
+    const int32_t skylineSlots = j > 0 && searched->usesSkylines ? frontSlotsFor(searched->skylineSlots, k) : 0;
+    if (skylineSlots > searched->skylineSlots) {
+        if (!reserveSlots(&searched->skylines, searched->skylineSlots, skylineSlots)) return false;
+        searched->skylineSlots = skylineSlots;
     }
     NewestTree *newest = &searched->newest;
     if (!reserveNewest(newest, k)) return false;
-    if (inSkyline(searched, k)) {
-        setNewest(newest, k, f + (size_t)(c - 1) + (size_t)searched->firstObjective * (size_t)N, (size_t)N);
+    if (j > 0 && inSkyline(searched, k)) {
         Skyline *skyline = &searched->skylines[k];
-        if (!addToSkyline(skyline, j, newestOf(newest, k))) return false;
-        return skyline->count - skyline->dropped <= kSkylineMost ||
-               moveToForest(skyline, &searched->forests[k], searched->splitFrom);
-    }
-    if (j > 0 &&
-        !addToForest(&searched->forests[k], j - 1, newestOf(newest, k), searched->dimensions, searched->splitFrom))
+        if (!addToSkyline(skyline, j - 1, newestOf(newest, k))) return false;
+        if (skyline->count - skyline->dropped > kSkylineMost &&
+            !moveToForest(skyline, &searched->forests[k], searched->splitFrom))
+            return false;
+    } else if (j > 0 && !addToForest(&searched->forests[k], j - 1, newestOf(newest, k), searched->dimensions,
+                                     searched->splitFrom)) {
         return false;
+    }
     setNewest(newest, k, f + (size_t)(c - 1) + (size_t)searched->firstObjective * (size_t)N, (size_t)N);
     return true;
 }
@@ -175,21 +183,16 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
     int32_t j;
     bool identical;
     const double *newest = newestOf(&searched->newest, k);
-    if (inSkyline(searched, k)) {
-        const double *stored = nullptr;
-        j = searchSkyline(&searched->skylines[k], Query{candidate->point, candidate->single}, &stored);
-        if (j < 0) {
-            table->comparisonCount += (ComparisonCount)size;
-            return false;
-        }
-        identical = identicalMember(searched, stored, table->fronts[k][j]);
-    } else if (notWorse<0>(newest, candidate->point, searched->dimensions)) {
+    if (notWorse<0>(newest, candidate->point, searched->dimensions)) {
         j = size - 1;
         identical = identicalMember(searched, newest, table->fronts[k][j]);
     } else {
         const double *stored = nullptr;
-        j = searchForestOf(&searched->forests[k], Query{candidate->point, candidate->single}, searched->dimensions,
-                           &stored);
+        const Query query = {candidate->point, candidate->single};
+        // A front of one member has no older ones to search.
+        j = size == 1               ? -1
+            : inSkyline(searched, k) ? searchSkyline(&searched->skylines[k], query, &stored)
+                                     : searchForestOf(&searched->forests[k], query, searched->dimensions, &stored);
         if (j < 0) {
             table->comparisonCount += (ComparisonCount)size;
             return false;
@@ -210,7 +213,7 @@ void releaseSearchedProbe(SearchedProbe *searched) {
         for (int32_t k = 0; k < searched->frontSlots; ++k) releaseForest(&searched->forests[k]);
     }
     if (searched->skylines != nullptr) {
-        for (int32_t k = 0; k < searched->frontSlots; ++k) releaseSkyline(&searched->skylines[k]);
+        for (int32_t k = 0; k < searched->skylineSlots; ++k) releaseSkyline(&searched->skylines[k]);
     }
     calvorinReleaseMemory(searched->forests);
     calvorinReleaseMemory(searched->skylines);

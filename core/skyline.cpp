@@ -119,7 +119,7 @@ int32_t searchSkyline(const Skyline *skyline, const Query &q, const double **at)
 
 bool moveToForest(Skyline *skyline, FrontForest *forest, int32_t splitFrom) {
     skyline->outgrown = true;
-    for (int32_t i = 0; i + 1 < skyline->count; ++i) {
+    for (int32_t i = 0; i < skyline->count; ++i) {
         if (droppedAt(skyline, i)) continue;
         if (!addToForest(forest, skyline->memberIndex[i], skyline->point + (size_t)i * D, D, splitFrom)) return false;
     }

@@ -24,7 +24,7 @@ const int32_t kSkylineCoordinates = 2;
 const int32_t kSkylineMost = 512;  // members a skyline holds before its front moves to its forest
 
 struct Skyline {
-    bool outgrown;         // the front's members but its newest stand in its forest instead
+    bool outgrown;         // the members stand in the front's forest instead
     int32_t count;         // members held, the dropped ones among them
     int32_t dropped;
     int32_t room;          // a multiple of four
@@ -40,8 +40,7 @@ bool addToSkyline(Skyline *skyline, int32_t j, const double *point);
 // The search of the contract above; *at is set to where the member's
 // coordinates are kept.
 int32_t searchSkyline(const Skyline *skyline, const Query &q, const double **at);
-// Hands the members but the newest to forest, oldest first, and marks the
-// skyline outgrown. Members it dropped are never an answer, so the forest does
+// Hands the members to forest, oldest first, and marks the skyline outgrown. Members it dropped are never an answer, so the forest does
 // without them. False only when memory runs out.
 bool moveToForest(Skyline *skyline, FrontForest *forest, int32_t splitFrom);
 void releaseSkyline(Skyline *skyline);
