@@ -2,11 +2,16 @@
 // members that no newer member matches, that is, is not worse than in every
 // coordinate. The member a probe looks for, the newest not worse than the
 // candidate, is always one of them: a newer member that matched it would be
-// not worse than the candidate too. With two coordinates a front's skyline
-// stays small (about 42 members at a probe for 10^5 uniform rows of three
-// objectives, 86 for 10^6), so scanning it, four members at a time, beats
-// searching trees; a front whose skyline outgrows kSkylineMost moves its
-// members to the front's forest (forest.h) for good.
+// not worse than the candidate too. The front's newest member stays in the
+// newest-member tree (newesttree.h), which the probe asks first, and joins
+// the skyline when the next member arrives; until then the members it matches
+// stay, but none of them is the answer when it is not.
+//
+// With two coordinates a front's skyline stays small (about 42 members at a
+// probe for 10^5 uniform rows of three objectives, 86 for 10^6), so scanning
+// it, four members at a time, beats searching trees; a front whose skyline
+// outgrows kSkylineMost moves its members to the front's forest (forest.h)
+// for good.
 //
 // Members stand in member index order, newest last. A member that a newcomer
 // matches is dropped where it stands: its single-precision coordinates become
