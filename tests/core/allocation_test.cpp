@@ -24,7 +24,9 @@ Population randomPopulation(int32_t rows, int32_t columns, uint32_t seed) {
     return p;
 }
 
-// One front of rows (r, -r, 0, ...): its index fills and merges trees.
+// One front of rows (r, -r, 0, ...): with four objectives its index fills
+// and merges trees; with three each newcomer matches every older member, so
+// its skyline holds one.
 Population oneFront(int32_t rows, int32_t columns) {
     Population p = blankPopulation(rows, columns);
     for (int32_t r = 0; r < rows; ++r) {
