@@ -10,8 +10,10 @@
 //                      newest-member tree (newesttree.h) and the older ones in
 //                      a forest (forest.h) of static k-d trees (kdtree.h),
 //                      searched for the newest member not worse than the
-//                      candidate; why that one member settles the outcome and
-//                      the count is written at the top of searchedprobe.cpp.
+//                      candidate, or, with two searched objectives, a
+//                      front's skyline (skyline.h) of the members that could
+//                      be that one; why that one member settles the outcome
+//                      and the count is written at the top of searchedprobe.cpp.
 //
 // index.cpp chooses between them once the presort's order is known, and
 // hands each placement to the one chosen. Every part opens with its contract.
@@ -23,6 +25,7 @@
 #include "newesttree.h"
 
 struct FrontForest;
+struct Skyline;
 
 // The one- and two-objective probe's state.
 struct FewObjectiveProbe {
@@ -69,6 +72,11 @@ struct SearchedProbe {
     bool exactPoints;
     int32_t frontSlots;    // fronts forests has room for
     FrontForest *forests;  // front k's members but its newest
+    // With two searched objectives, front k's members but its newest stand in
+    // skyline k instead, until it outgrows its limit.
+    bool usesSkylines;
+    int32_t skylineSlots;  // fronts skylines has room for
+    Skyline *skylines;
     NewestTree newest;
     Candidate candidate;
 };

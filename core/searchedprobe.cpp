@@ -19,9 +19,12 @@
 //
 // Each front keeps its newest member in the newest-member tree and the older
 // ones in its forest; the newest is searched first, then the forest, newest
-// place first, so the first member found is j.
+// place first, so the first member found is j. With two searched objectives a
+// front keeps its older members in its skyline instead, while that stays
+// small.
 #include "forest.h"
 #include "index.h"
+#include "skyline.h"
 
 namespace {
 
@@ -83,6 +86,7 @@ bool settleSearchedProbe(SearchedProbe *searched, int32_t firstObjective, bool c
     searched->firstObjective = firstObjective;
     searched->dimensions = M - firstObjective;
     searched->splitFrom = searched->dimensions > 1 && firstObjective == 0 ? 1 : 0;
+    searched->usesSkylines = searched->dimensions == kSkylineCoordinates;
     searched->newest.dimensions = searched->dimensions;
     // The bounds above the leaves serve the sequential search alone.
     searched->newest.keepsBounds = M > 3;
@@ -94,23 +98,51 @@ bool settleSearchedProbe(SearchedProbe *searched, int32_t firstObjective, bool c
     return candidate->point != nullptr && candidate->single != nullptr && candidate->values != nullptr;
 }
 
+// Room in a per-front array of slots for slots fronts, the new ones empty.
+template <typename T>
+bool reserveSlots(T **array, int32_t before, int32_t slots) {
+    T *resized = static_cast<T *>(calvorinResizeMemory(*array, (size_t)slots * sizeof(T)));
+    if (resized == nullptr) return false;
+    for (int32_t i = before; i < slots; ++i) resized[i] = T{};
+    *array = resized;
+    return true;
+}
+
+// Whether front k's members but its newest stand in its skyline; asked only
+// of a front with more than one member.
+inline bool inSkyline(const SearchedProbe *searched, int32_t k) {
+    CALVORIN_ASSERT(!searched->usesSkylines || k < searched->skylineSlots);
+    return searched->usesSkylines && !searched->skylines[k].outgrown;
+}
+
 // The newest member lives in the newest-member tree alone; it joins the
-// front's forest when the next member arrives.
+// front's skyline or forest when the next member arrives, so that a front of
+// one member (there are N of them in a chain) allocates neither.
 bool recordSearchedMember(SearchedProbe *searched, int32_t k, int32_t j, int32_t c) {
     const int32_t slots = frontSlotsFor(searched->frontSlots, k);
     if (slots != searched->frontSlots) {
-        FrontForest *forests =
-            static_cast<FrontForest *>(calvorinResizeMemory(searched->forests, (size_t)slots * sizeof(FrontForest)));
-        if (forests == nullptr) return false;
-        for (int32_t i = searched->frontSlots; i < slots; ++i) forests[i] = FrontForest{};
-        searched->forests = forests;
+        if (!reserveSlots(&searched->forests, searched->frontSlots, slots)) return false;
         searched->frontSlots = slots;
+    }
+    // Skylines have room only for fronts up to the last to take a second
+    // member: none at all in a chain, where every front holds one.
+    const int32_t skylineSlots = j > 0 && searched->usesSkylines ? frontSlotsFor(searched->skylineSlots, k) : 0;
+    if (skylineSlots > searched->skylineSlots) {
+        if (!reserveSlots(&searched->skylines, searched->skylineSlots, skylineSlots)) return false;
+        searched->skylineSlots = skylineSlots;
     }
     NewestTree *newest = &searched->newest;
     if (!reserveNewest(newest, k)) return false;
-    if (j > 0 &&
-        !addToForest(&searched->forests[k], j - 1, newestOf(newest, k), searched->dimensions, searched->splitFrom))
+    if (j > 0 && inSkyline(searched, k)) {
+        Skyline *skyline = &searched->skylines[k];
+        if (!addToSkyline(skyline, j - 1, newestOf(newest, k))) return false;
+        if (skyline->count - skyline->dropped > kSkylineMost &&
+            !moveToForest(skyline, &searched->forests[k], searched->splitFrom))
+            return false;
+    } else if (j > 0 && !addToForest(&searched->forests[k], j - 1, newestOf(newest, k), searched->dimensions,
+                                     searched->splitFrom)) {
         return false;
+    }
     setNewest(newest, k, f + (size_t)(c - 1) + (size_t)searched->firstObjective * (size_t)N, (size_t)N);
     return true;
 }
@@ -156,8 +188,11 @@ bool indexedProbe(SortState *state, int32_t k, int32_t c) {
         identical = identicalMember(searched, newest, table->fronts[k][j]);
     } else {
         const double *stored = nullptr;
-        j = searchForestOf(&searched->forests[k], Query{candidate->point, candidate->single}, searched->dimensions,
-                           &stored);
+        const Query query = {candidate->point, candidate->single};
+        // A front of one member has no older ones to search.
+        j = size == 1               ? -1
+            : inSkyline(searched, k) ? searchSkyline(&searched->skylines[k], query, &stored)
+                                     : searchForestOf(&searched->forests[k], query, searched->dimensions, &stored);
         if (j < 0) {
             table->comparisonCount += (ComparisonCount)size;
             return false;
@@ -177,7 +212,11 @@ void releaseSearchedProbe(SearchedProbe *searched) {
     if (searched->forests != nullptr) {
         for (int32_t k = 0; k < searched->frontSlots; ++k) releaseForest(&searched->forests[k]);
     }
+    if (searched->skylines != nullptr) {
+        for (int32_t k = 0; k < searched->skylineSlots; ++k) releaseSkyline(&searched->skylines[k]);
+    }
     calvorinReleaseMemory(searched->forests);
+    calvorinReleaseMemory(searched->skylines);
     releaseNewest(&searched->newest);
     calvorinReleaseMemory(searched->candidate.point);
     calvorinReleaseMemory(searched->candidate.values);

@@ -7,6 +7,7 @@
 
 #include "failing_memory.h"
 #include "population.h"
+#include "skyline.h"
 
 namespace {
 
@@ -23,12 +24,27 @@ Population randomPopulation(int32_t rows, int32_t columns, uint32_t seed) {
     return p;
 }
 
-// One front of rows (r, -r, 0, ...): its index fills and merges trees.
+// One front of rows (r, -r, 0, ...): with four objectives its index fills
+// and merges trees; with three each newcomer matches every older member, so
+// its skyline holds one.
 Population oneFront(int32_t rows, int32_t columns) {
     Population p = blankPopulation(rows, columns);
     for (int32_t r = 0; r < rows; ++r) {
         p.at(r, 0) = r;
         p.at(r, 1) = -r;
+    }
+    return p;
+}
+
+// One front of rows (r, r, -r, ...), in which no newer member is as good as an
+// older one in objectives 1 and 2: with three objectives its skyline outgrows
+// its limit and hands its members to the trees.
+Population risingFront(int32_t rows, int32_t columns) {
+    Population p = blankPopulation(rows, columns);
+    for (int32_t r = 0; r < rows; ++r) {
+        p.at(r, 0) = r;
+        p.at(r, 1) = r;
+        p.at(r, 2) = -r;
     }
     return p;
 }
@@ -60,6 +76,7 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
         {"sequential search, reference", randomPopulation(40, 4, 4), PROBE_REFERENCE},
         {"one large front, three objectives", oneFront(300, 3), PROBE_FAST},
         {"one large front, four objectives", oneFront(300, 4), PROBE_FAST},
+        {"a skyline outgrown, three objectives", risingFront(kSkylineMost + 100, 3), PROBE_FAST},
         {"two objectives, many fronts", continuous(600, 2, 8), PROBE_FAST},
         {"one objective", continuous(100, 1, 9), PROBE_FAST},
         {"NaN, binary search", withNaN(300, 3, 5), PROBE_FAST},

@@ -114,6 +114,9 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
                                                                            : m == 1 ? -r
                                                                                     : 0.0; }},
         {"chain", [](int32_t r, int32_t, std::mt19937 &) { return static_cast<double>(r % 997); }},
+        // No newer member as good as an older one in objectives 1 and 2: one
+        // front whose skyline outgrows its limit.
+        {"rising front", [](int32_t r, int32_t m, std::mt19937 &) { return m == 2 ? -r : m < 2 ? r : 0.0; }},
         {"plane",
          [](int32_t r, int32_t m, std::mt19937 &) {
              return m + 1 < 3 ? static_cast<double>((r * (m + 7)) % 101) : 100.0 - ((r * 7) % 101) - ((r * 8) % 101);
