@@ -11,15 +11,15 @@
 
 namespace {
 
-const int32_t kRows[] = {50, 100, 200, 500, 1000, 2000};
-const int32_t kObjectives[] = {2, 3, 5, 10};
+const std::vector<int32_t> kRows = {50, 100, 200, 500, 1000, 2000};
+const std::vector<int32_t> kObjectives = {2, 3, 5, 10};
 
 // Calls in one timed batch are at least this long together, so that the
 // clock's resolution and its own cost do not count ...
-const double kBatchSeconds = 0.0005;
+const double kBatchSeconds = 0.002;
 // ... and each sort gets about this long in batches; their median is
 // reported.
-const double kSortSeconds = 0.3;
+const double kSortSeconds = 0.5;
 // The goal: the default sort at most this times the faster probe.
 const double kGoal = 1.05;
 
@@ -89,11 +89,17 @@ Cell measure(const Workload &w) {
     double slowest = 0;
     for (int s = 0; s < kSorters; ++s) slowest = std::max(slowest, timeBatch((Sorter)s, w, 3, &ok));
     int calls = std::max(1, (int)(kBatchSeconds / slowest));
-    int batches = std::max(15, (int)(kSortSeconds / (slowest * calls)));
-    // The sorts take turns batch by batch, so that they see the same machine.
+    int batches = std::max(30, (int)(kSortSeconds / (slowest * calls)));
+    // The sorts take turns batch by batch, so that they see the same machine,
+    // each one first in a third of the turns: the first batch after another
+    // sort finds the caches holding that sort's data.
     std::vector<double> perCall[kSorters];
-    for (int b = 0; b < batches; ++b)
-        for (int s = 0; s < kSorters; ++s) perCall[s].push_back(timeBatch((Sorter)s, w, calls, &ok));
+    for (int b = 0; b < batches; ++b) {
+        for (int i = 0; i < kSorters; ++i) {
+            int s = (b + i) % kSorters;
+            perCall[s].push_back(timeBatch((Sorter)s, w, calls, &ok));
+        }
+    }
     if (!ok) cell.failure = "a sort failed";
     for (int s = 0; s < kSorters; ++s) cell.seconds[s] = median(perCall[s]);
     cell.calls = (long)calls * batches;
@@ -109,7 +115,7 @@ std::string micro(double seconds) {
 
 }  // namespace
 
-bool printCallTable() {
+bool printCallTable(const std::vector<int32_t> &objectives, const std::vector<int32_t> &rows) {
     std::printf("\nOne call on uniform populations, the sizes optimisers sort: median µs per call over batches of "
                 "calls that together take at least %g ms, the sorts taking turns batch by batch. default is "
                 "sortFronts; indexed and reference are sortFrontsWith(PROBE_FAST) and (PROBE_REFERENCE).\n\n",
@@ -120,8 +126,8 @@ bool printCallTable() {
     int met = 0, cells = 0;
     double worst = 0;
     std::string worstAt;
-    for (int32_t m : kObjectives) {
-        for (int32_t n : kRows) {
+    for (int32_t m : objectives.empty() ? kObjectives : objectives) {
+        for (int32_t n : rows.empty() ? kRows : rows) {
             Workload w = makeWorkload(Shape::Uniform, n, m);
             Cell cell = measure(w);
             if (!cell.failure.empty()) {

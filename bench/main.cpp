@@ -70,7 +70,7 @@ int main(int argc, char **argv) {
     Tally tally;
     std::vector<Row> rows;
     if (o.wants(Table::Sizes)) measureTable(casesOf(o), bench, o.memory, &rows, &tally);
-    if (o.wants(Table::Calls)) tally.failed = !printCallTable() || tally.failed;
+    if (o.wants(Table::Calls)) tally.failed = !printCallTable(o.ms, o.ns) || tally.failed;
     if (o.wants(Table::Optimiser)) {
         makePopulations(o);
         std::printf("\nPopulations from NSGA-II (DEAP, fixed seed): the parents and offspring that its selection "

@@ -18,7 +18,7 @@ void printUsage(FILE *out) {
                  "  --shape LIST       uniform,layered,chain,front,nan-one,nan-sparse (default: all)\n"
                  "  --m LIST           objectives (default 2,3,5,10; the single front adds 4)\n"
                  "  --n LIST           rows, e.g. 1e3,1e4 (default 1e3,1e4,1e5, and 1e6 for M <= 3\n"
-                 "                     and for every M of uniform)\n"
+                 "                     and for every M of uniform; the table of calls: 50 to 2000)\n"
                  "  --runs R           timed runs per sort, median reported (default 5, quick 3)\n"
                  "  --budget S         skip a sort expected to take longer than S s (default 60,\n"
                  "                     at most 86400); peers are killed after 1.5 S\n"

@@ -19,7 +19,9 @@ std::string countText(int64_t n) {
 std::string ms(double seconds) {
     char text[32];
     double v = seconds * 1000;
-    std::snprintf(text, sizeof text, v < 10 ? "%.3f" : v < 100 ? "%.2f" : v < 1000 ? "%.1f" : "%.0f", v);
+    // Three figures at least, down to the hundreds of rows that take microseconds.
+    std::snprintf(text, sizeof text,
+                  v < 0.1 ? "%.5f" : v < 10 ? "%.3f" : v < 100 ? "%.2f" : v < 1000 ? "%.1f" : "%.0f", v);
     return text;
 }
 

@@ -71,7 +71,22 @@ extern "C" SortOutcome sortFrontsWith(ProbeMethod method, const double *values, 
                                    order);
 }
 
+// Below these many rows the reference probe is the faster: the indexed
+// probe's set-up (its index and the kept leading objectives) costs more than
+// it saves. Both give the same fronts and count, so the choice is by time
+// alone. From calvorin-bench's table of calls on uniform rows (median per
+// call, a shared 15-core AMD EPYC, two runs): with two objectives the probes
+// are even from 200 to 300 rows (indexed 15.0 and 26.5 us, reference 15.0
+// and 26.7 us) and the indexed one is ahead from 400 (32.2 against 34.1 us);
+// with three to ten they are even at 150 rows (M = 5: 16.5 against 16.7 us),
+// the reference is ahead at 100 (M = 5: 9.0 against 11.7 us) and the indexed
+// at 200 (M = 10: 37.5 against 49.9 us).
+static const int32_t kReferenceBelowRowsTwoObjectives = 300;
+static const int32_t kReferenceBelowRows = 150;
+
 extern "C" SortOutcome sortFronts(const double *values, int32_t rows, int32_t columns, FrontTable *table,
                                   int32_t **order) {
-    return sortFrontsWith(PROBE_FAST, values, rows, columns, table, order);
+    const int32_t crossover = columns == 2 ? kReferenceBelowRowsTwoObjectives : kReferenceBelowRows;
+    return sortFrontsWith(columns >= 2 && rows < crossover ? PROBE_REFERENCE : PROBE_FAST, values, rows, columns,
+                          table, order);
 }
