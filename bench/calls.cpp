@@ -1,6 +1,8 @@
 #include "calls.h"
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,28 +25,40 @@ const double kSortSeconds = 0.5;
 // The goal: the default sort at most this times the faster probe.
 const double kGoal = 1.05;
 
-enum Sorter { Default, Indexed, Reference, kSorters };
-const char *const kSorterNames[kSorters] = {"default", "indexed", "reference"};
+const char *const kKindNames[kCallKinds] = {"default", "indexed", "reference", "presort"};
 
-bool sortBy(Sorter s, const Workload &w, FrontTable *table, int32_t **order) {
-    SortOutcome outcome = s == Default ? sortFronts(w.values.data(), w.rows, w.columns, table, order)
-                                       : sortFrontsWith(s == Indexed ? PROBE_FAST : PROBE_REFERENCE, w.values.data(),
-                                                        w.rows, w.columns, table, order);
+bool sortBy(CallKind kind, const Workload &w, FrontTable *table, int32_t **order) {
+    SortOutcome outcome = kind == CALL_DEFAULT
+                              ? sortFronts(w.values.data(), w.rows, w.columns, table, order)
+                              : sortFrontsWith(kind == CALL_INDEXED ? PROBE_FAST : PROBE_REFERENCE, w.values.data(),
+                                               w.rows, w.columns, table, order);
     return outcome == SORT_DONE;
 }
 
-bool callOnce(Sorter s, const Workload &w, FrontTable *table) {
+// The presort as sortFronts runs it: N, M and f set, then presort().
+bool callOnce(CallKind kind, const Workload &w) {
+    if (kind == CALL_PRESORT) {
+        f = w.values.data();
+        N = w.rows;
+        M = w.columns;
+        int32_t *order = presort();
+        calvorinReleaseMemory(order);
+        return order != nullptr;
+    }
+    FrontTable table = {};
     int32_t *order = nullptr;
-    if (!sortBy(s, w, table, &order)) return false;
-    releaseSortResult(table, order);
+    if (!sortBy(kind, w, &table, &order)) return false;
+    releaseSortResult(&table, order);
     return true;
 }
 
-// Seconds per call over a batch of calls.
-double timeBatch(Sorter s, const Workload &w, int calls, bool *ok) {
-    FrontTable table = {};
+// Seconds per call over a batch of calls, after one untimed call: the first
+// call after another kind finds the caches and the allocator's free memory
+// shaped by that kind.
+double timeBatch(CallKind kind, const Workload &w, int calls, bool *ok) {
+    *ok = callOnce(kind, w) && *ok;
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) *ok = callOnce(s, w, &table) && *ok;
+    for (int i = 0; i < calls; ++i) *ok = callOnce(kind, w) && *ok;
     return secondsSince(start) / calls;
 }
 
@@ -55,10 +69,10 @@ struct Outcome {
     bool operator==(const Outcome &o) const { return fronts == o.fronts && count == o.count; }
 };
 
-bool outcomeOf(Sorter s, const Workload &w, Outcome *out) {
+bool outcomeOf(CallKind kind, const Workload &w, Outcome *out) {
     FrontTable table = {};
     int32_t *order = nullptr;
-    if (!sortBy(s, w, &table, &order)) return false;
+    if (!sortBy(kind, w, &table, &order)) return false;
     for (int32_t k = 0; k < table.frontCount; ++k)
         out->fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
     out->count = table.comparisonCount;
@@ -66,45 +80,43 @@ bool outcomeOf(Sorter s, const Workload &w, Outcome *out) {
     return true;
 }
 
-struct Cell {
-    double seconds[kSorters] = {};  // median per call
-    long calls = 0;                 // timed calls of each sort
-    size_t fronts = 0;
-    std::string failure;            // empty when every sort ran and all agreed
-};
+}  // namespace
 
-Cell measure(const Workload &w) {
-    Cell cell;
-    Outcome first[kSorters];
-    for (int s = 0; s < kSorters; ++s) {
-        if (!outcomeOf((Sorter)s, w, &first[s])) cell.failure = std::string(kSorterNames[s]) + " failed";
+CallTimes timeCalls(const Workload &w) {
+    CallTimes times;
+    Outcome first[CALL_PRESORT];
+    for (int k = 0; k < CALL_PRESORT; ++k) {
+        if (!outcomeOf((CallKind)k, w, &first[k])) times.failure = std::string(kKindNames[k]) + " failed";
     }
-    if (cell.failure.empty() && !(first[Indexed] == first[Reference])) cell.failure = "the probes disagree";
-    if (cell.failure.empty() && !(first[Default] == first[Reference])) cell.failure = "default disagrees";
-    if (!cell.failure.empty()) return cell;
-    cell.fronts = first[Default].fronts.size();
+    if (times.failure.empty() && !(first[CALL_INDEXED] == first[CALL_REFERENCE])) times.failure = "the probes disagree";
+    if (times.failure.empty() && !(first[CALL_DEFAULT] == first[CALL_REFERENCE])) times.failure = "default disagrees";
+    if (!times.failure.empty()) return times;
+    times.fronts = first[CALL_DEFAULT].fronts.size();
 
-    // A batch as long as kBatchSeconds for the slowest sort, measured once.
+    // A batch as long as kBatchSeconds for the slowest kind, measured once.
     bool ok = true;
     double slowest = 0;
-    for (int s = 0; s < kSorters; ++s) slowest = std::max(slowest, timeBatch((Sorter)s, w, 3, &ok));
+    for (int k = 0; k < kCallKinds; ++k) slowest = std::max(slowest, timeBatch((CallKind)k, w, 3, &ok));
     int calls = std::max(1, (int)(kBatchSeconds / slowest));
     int batches = std::max(30, (int)(kSortSeconds / (slowest * calls)));
-    // The sorts take turns batch by batch, so that they see the same machine,
-    // each one first in a third of the turns: the first batch after another
-    // sort finds the caches holding that sort's data.
-    std::vector<double> perCall[kSorters];
+    // The turns in a fresh random order each round: a call runs measurably
+    // faster or slower after one kind than after another (the heap and the
+    // caches as that kind left them, an untimed call notwithstanding), and
+    // identical sorts under a fixed rotation came out up to a fifth apart.
+    std::vector<double> perCall[kCallKinds];
+    std::mt19937 random(20240601);
+    int turn[kCallKinds] = {CALL_DEFAULT, CALL_INDEXED, CALL_REFERENCE, CALL_PRESORT};
     for (int b = 0; b < batches; ++b) {
-        for (int i = 0; i < kSorters; ++i) {
-            int s = (b + i) % kSorters;
-            perCall[s].push_back(timeBatch((Sorter)s, w, calls, &ok));
-        }
+        std::shuffle(turn, turn + kCallKinds, random);
+        for (int k : turn) perCall[k].push_back(timeBatch((CallKind)k, w, calls, &ok));
     }
-    if (!ok) cell.failure = "a sort failed";
-    for (int s = 0; s < kSorters; ++s) cell.seconds[s] = median(perCall[s]);
-    cell.calls = (long)calls * batches;
-    return cell;
+    if (!ok) times.failure = "a sort failed";
+    for (int k = 0; k < kCallKinds; ++k) times.seconds[k] = median(perCall[k]);
+    times.calls = (long)calls * batches;
+    return times;
 }
+
+namespace {
 
 std::string micro(double seconds) {
     char text[32];
@@ -117,35 +129,37 @@ std::string micro(double seconds) {
 
 bool printCallTable(const std::vector<int32_t> &objectives, const std::vector<int32_t> &rows) {
     std::printf("\nOne call on uniform populations, the sizes optimisers sort: median µs per call over batches of "
-                "calls that together take at least %g ms, the sorts taking turns batch by batch. default is "
-                "sortFronts; indexed and reference are sortFrontsWith(PROBE_FAST) and (PROBE_REFERENCE).\n\n",
+                "calls that together take at least %g ms, each after one untimed call, the kinds taking turns batch "
+                "by batch in a random order. default is sortFronts; indexed and reference are sortFrontsWith(PROBE_FAST) and "
+                "(PROBE_REFERENCE); presort is the core's presort() alone.\n\n",
                 kBatchSeconds * 1e3);
-    std::printf("| M | N | fronts | calls timed | default µs | indexed µs | reference µs | default ÷ faster probe |\n"
-                "|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+    std::printf("| M | N | fronts | calls timed | default µs | indexed µs | reference µs | default ÷ faster probe | "
+                "presort µs | default ÷ presort |\n"
+                "|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     bool allRan = true;
     int met = 0, cells = 0;
     double worst = 0;
     std::string worstAt;
     for (int32_t m : objectives.empty() ? kObjectives : objectives) {
         for (int32_t n : rows.empty() ? kRows : rows) {
-            Workload w = makeWorkload(Shape::Uniform, n, m);
-            Cell cell = measure(w);
-            if (!cell.failure.empty()) {
-                std::printf("| %d | %d | failed (%s) | | | | | |\n", m, n, cell.failure.c_str());
+            CallTimes t = timeCalls(makeWorkload(Shape::Uniform, n, m));
+            if (!t.failure.empty()) {
+                std::printf("| %d | %d | failed (%s) | | | | | | | |\n", m, n, t.failure.c_str());
                 allRan = false;
                 continue;
             }
-            double faster = std::min(cell.seconds[Indexed], cell.seconds[Reference]);
-            double x = cell.seconds[Default] / faster;
+            const double *s = t.seconds;
+            double x = s[CALL_DEFAULT] / std::min(s[CALL_INDEXED], s[CALL_REFERENCE]);
             ++cells;
             if (x <= kGoal) ++met;
             if (x > worst) {
                 worst = x;
                 worstAt = "M=" + std::to_string(m) + " N=" + std::to_string(n);
             }
-            std::printf("| %d | %d | %zu | %ld | %s | %s | %s | %.3f |\n", m, n, cell.fronts, cell.calls,
-                        micro(cell.seconds[Default]).c_str(), micro(cell.seconds[Indexed]).c_str(),
-                        micro(cell.seconds[Reference]).c_str(), x);
+            std::printf("| %d | %d | %zu | %ld | %s | %s | %s | %.3f | %s | %.3g |\n", m, n, t.fronts, t.calls,
+                        micro(s[CALL_DEFAULT]).c_str(), micro(s[CALL_INDEXED]).c_str(),
+                        micro(s[CALL_REFERENCE]).c_str(), x, micro(s[CALL_PRESORT]).c_str(),
+                        s[CALL_DEFAULT] / s[CALL_PRESORT]);
             std::fflush(stdout);
         }
     }

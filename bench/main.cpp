@@ -73,8 +73,14 @@ int main(int argc, char **argv) {
     if (o.wants(Table::Calls)) tally.failed = !printCallTable(o.ms, o.ns) || tally.failed;
     if (o.wants(Table::Optimiser)) {
         makePopulations(o);
+        // Populations of hundreds of rows, timed as the table of calls times
+        // them; and a plan of their own, since what was over budget at 10^6
+        // rows says nothing about 400.
+        bench.plan = BudgetPlan(bench.plan.limits());
+        bench.perCall = true;
         std::printf("\nPopulations from NSGA-II (DEAP, fixed seed): the parents and offspring that its selection "
-                    "sorts, after the uniform workload of the same N and M.\n\n");
+                    "sorts, after the uniform workload of the same N and M. Ours, the presort and the reference are "
+                    "timed as in the table of calls.\n\n");
         std::vector<Row> optimiser;
         measureTable(optimiserCases(), bench, false, &optimiser, &tally);
         printOptimiserSummary(optimiser);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "calls.h"
 #include "child.h"
 #include "internal.h"
 #include "keyvalue.h"
@@ -212,6 +213,18 @@ Row measureCase(const Case &c, Bench &bench) {
     if (!measureOurs(w, bench, r)) return r;
     r.presortSeconds = timePresort(w, bench.repeat);
     measureReference(w, bench, r);
+    if (bench.perCall) {
+        CallTimes t = timeCalls(w);
+        if (!t.failure.empty()) {
+            r.oursRan = false;
+            r.oursReason = t.failure;
+            r.failed = true;
+            return r;
+        }
+        r.ours.seconds = t.seconds[CALL_DEFAULT];
+        r.presortSeconds = t.seconds[CALL_PRESORT];
+        if (r.referenceRan) r.referenceSeconds = t.seconds[CALL_REFERENCE];
+    }
     if (bench.options.memory && c.shape != Shape::Optimiser) measureMemory(bench, r);
     measurePeers(w, bench, r);
     std::string what;

@@ -51,6 +51,9 @@ struct Bench {
     const Options &options;
     BudgetPlan plan;
     RepeatPolicy repeat;       // for our sorts
+    // Ours, the presort and the reference timed as the table of calls times
+    // them, for populations too small to time call by call.
+    bool perCall = false;
     PeerBudget peerBudget;
     std::string memoryProbe;   // calvorin-bench-memory
     PeerPrograms peerPrograms;
