@@ -22,7 +22,7 @@ void printUsage(FILE *out) {
                  "  --runs R           timed runs per sort, median reported (default 5, quick 3)\n"
                  "  --budget S         skip a sort expected to take longer than S s (default 60,\n"
                  "                     at most 86400); peers are killed after 1.5 S\n"
-                 "  --peer-memory G    memory a peer may use, GiB (default 6)\n"
+                 "  --peer-memory G    memory a peer may use, GiB (default 6, at most 1048576)\n"
                  "  --peers LIST       pagmo,deap-nd,deap-log (default: all)\n"
                  "  --no-peers         time our sort only\n"
                  "  --reference-max-n N  skip the reference probe above N rows\n"
@@ -114,7 +114,11 @@ class Reader {
             return readPositive(v, &o_->budget) && o_->budget <= kMaxBudget
                        ? ""
                        : cannotRead(a, v, "seconds above 0, at most 86400");
-        if (a == "--peer-memory") return positive(a, v, &o_->peerMemoryGiB, "GiB above 0");
+        // Beyond this the bytes would not fit the address-space limit's size_t.
+        if (a == "--peer-memory")
+            return readPositive(v, &o_->peerMemoryGiB) && o_->peerMemoryGiB <= kMaxPeerMemoryGiB
+                       ? ""
+                       : cannotRead(a, v, "GiB above 0, at most 1048576");
         if (a == "--peers") return peers(v);
         if (a == "--reference-max-n")
             return readCount(v, &o_->referenceMaxN) ? "" : cannotRead(a, v, "a row count");
@@ -159,10 +163,6 @@ class Reader {
         if (!readCount(v, &count)) return cannotRead("--runs", v, "a whole number of runs, at least 1");
         o_->runs = (int)count;
         return "";
-    }
-
-    static std::string positive(const std::string &option, const std::string &v, double *out, const char *what) {
-        return readPositive(v, out) ? "" : cannotRead(option, v, what);
     }
 
     std::string tables(const std::string &v) {

@@ -20,8 +20,9 @@ std::string defaultPopulations();  // where the optimiser's populations are kept
 enum class Table { Sizes, Calls, Optimiser };
 constexpr int kTableCount = 3;
 
-// The longest --budget: a day.
+// The longest --budget, a day, and the largest --peer-memory, a PiB.
 const double kMaxBudget = 86400;
+const double kMaxPeerMemoryGiB = 1048576;
 
 struct Options {
     bool quick = false;
