@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,7 @@ const std::vector<int32_t> kObjectives = {2, 3, 5, 10};
 // Calls in one timed batch are at least this long together, so that the
 // clock's resolution and its own cost do not count ...
 const double kBatchSeconds = 0.002;
-// ... and each sort gets about this long in batches; their median is
+// ... and each kind gets about this long in batches; their median is
 // reported.
 const double kSortSeconds = 0.5;
 // The goal: the default sort at most this times the faster probe.
