@@ -1,4 +1,4 @@
-// What the benchmark reads from its peers and helper programs: key=value
+// What the benchmark reads from its peers and its memory probe: key=value
 // lines and the numbers in them, refused rather than half-read.
 #include <gtest/gtest.h>
 

@@ -61,7 +61,7 @@ int main(int argc, char **argv) {
     namespace fs = std::filesystem;
     fs::path scratch = fs::temp_directory_path() / ("calvorin-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    // The helper programs are built next to this one.
+    // The memory probe and the pagmo peer are built next to this program.
     const fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
     Bench bench(o, scratch.string(), programs.string());
 

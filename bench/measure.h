@@ -45,7 +45,7 @@ struct Row {
 
 // Everything measuring a case needs that outlives the case.
 struct Bench {
-    // programs: the folder that holds calvorin-bench's own helper programs.
+    // programs: the folder that holds calvorin-bench-memory and calvorin-bench-pagmo.
     Bench(const Options &options, const std::string &scratch, const std::string &programs);
 
     const Options &options;
