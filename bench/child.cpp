@@ -4,10 +4,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -27,15 +27,6 @@ const bool kCanCapMemory = true;
 #else
 const bool kCanCapMemory = true;
 #endif
-
-size_t addressSpaceBytes() {
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0;
-    unsigned long pages = 0;
-    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-    std::fclose(statm);
-    return (size_t)pages * (size_t)sysconf(_SC_PAGESIZE);
-}
 
 void capAddressSpace(size_t bytes) {
     if (!kCanCapMemory || bytes == 0) return;
@@ -59,7 +50,8 @@ ChildResult finish(pid_t pid, int readFd, double timeoutSeconds) {
             break;
         }
         struct pollfd p = {readFd, POLLIN, 0};
-        int ready = poll(&p, 1, (int)(left * 1000) + 1);
+        // At most a minute per wait, so that no deadline overflows poll's int.
+        int ready = poll(&p, 1, (int)(std::min(left, 60.0) * 1000) + 1);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) continue;
         ssize_t got = read(readFd, buffer, sizeof buffer);
@@ -70,11 +62,9 @@ ChildResult finish(pid_t pid, int readFd, double timeoutSeconds) {
     close(readFd);
     if (timedOut) kill(pid, SIGKILL);
     int status = 0;
-    struct rusage usage = {};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.peakKiB = usage.ru_maxrss;
     if (timedOut) {
         result.status = ChildResult::TimedOut;
     } else if (WIFEXITED(status)) {
@@ -88,16 +78,6 @@ ChildResult finish(pid_t pid, int readFd, double timeoutSeconds) {
 }
 
 }  // namespace
-
-void writeAll(int fd, const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += (size_t)n;
-    }
-}
 
 long ownPeakKiB() {
     FILE *status = std::fopen("/proc/self/status", "r");
@@ -113,7 +93,8 @@ long ownPeakKiB() {
 
 // Forks with a pipe from the child to this process; the child runs child(the
 // pipe's write end) and must not return from it.
-static ChildResult forkWithPipe(const std::function<void(int)> &child, double timeoutSeconds) {
+template <typename Child>
+static ChildResult forkWithPipe(const Child &child, double timeoutSeconds) {
     int fds[2];
     if (pipe(fds) != 0) return ChildResult{};
     std::fflush(stdout);
@@ -131,19 +112,6 @@ static ChildResult forkWithPipe(const std::function<void(int)> &child, double ti
     }
     close(fds[1]);
     return finish(pid, fds[0], timeoutSeconds);
-}
-
-ChildResult runForked(const std::function<void(int)> &body, double timeoutSeconds, size_t memoryBytes) {
-    return forkWithPipe(
-        [&](int out) {
-            if (memoryBytes > 0) capAddressSpace(addressSpaceBytes() + memoryBytes);
-            body(out);
-            close(out);
-            std::fflush(stdout);
-            std::fflush(stderr);
-            _exit(0);  // no destructors or leak checks of the parent's state
-        },
-        timeoutSeconds);
 }
 
 ChildResult runProgram(const std::vector<std::string> &argv, double timeoutSeconds, size_t memoryBytes) {

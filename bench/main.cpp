@@ -1,7 +1,8 @@
 // calvorin-bench: times sortFronts, the presort and the reference probe on
 // deterministic workloads, measures the sort's peak memory, times the peers
 // (pagmo, DEAP) on the same data and checks that everyone finds the same
-// fronts. Prints a Markdown table and how the results stand against our goals.
+// fronts; then the cost of one call at the sizes optimisers sort, and
+// populations from a real optimiser. Prints Markdown tables.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "calls.h"
 #include "measure.h"
 #include "options.h"
 #include "report.h"
@@ -23,11 +25,22 @@ bool sameFile(int a, int b) {
     return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool wantsPython(const Options &o) {
-    for (size_t p = 0; p < kPeers.size(); ++p) {
-        if (o.peer[p] && kPeers[p].inPython) return true;
+struct Tally {
+    bool failed = false;      // a disagreement, or a sort or workload that failed
+    bool notChecked = false;  // a peer asked for that could not run
+};
+
+void measureTable(const std::vector<Case> &cases, Bench &bench, bool memory, std::vector<Row> *rows, Tally *tally) {
+    printTableHeader(bench.options, memory);
+    // With both streams in one file the rows alone show the progress.
+    const bool progress = !sameFile(STDOUT_FILENO, STDERR_FILENO);
+    for (const Case &c : cases) {
+        rows->push_back(measureCase(c, bench));
+        tally->failed = tally->failed || rows->back().failed;
+        tally->notChecked = tally->notChecked || !notChecked(rows->back()).empty();
+        printTableRow(rows->back(), bench.options, memory);
+        if (progress) printProgress(rows->back());
     }
-    return false;
 }
 
 }  // namespace
@@ -48,28 +61,36 @@ int main(int argc, char **argv) {
     namespace fs = std::filesystem;
     fs::path scratch = fs::temp_directory_path() / ("calvorin-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    // The memory probe is built next to this program.
-    const fs::path memoryProbe = fs::read_symlink("/proc/self/exe").parent_path() / "calvorin-bench-memory";
-    Bench bench(o, scratch.string(), memoryProbe.string());
-    if (wantsPython(o)) bench.deapVersion = askDeapVersion(o.python);
+    // The memory probe and the pagmo peer are built next to this program.
+    const fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
+    Bench bench(o, scratch.string(), programs.string());
 
     auto start = std::chrono::steady_clock::now();
     printPreamble(bench);
-    printTableHeader(o);
-    // With both streams in one file the rows alone show the progress.
-    const bool progress = !sameFile(STDOUT_FILENO, STDERR_FILENO);
+    Tally tally;
     std::vector<Row> rows;
-    bool failed = false;
-    for (const Case &c : casesOf(o)) {
-        rows.push_back(measureCase(c, bench));
-        failed = failed || rows.back().failed;
-        printTableRow(rows.back(), o);
-        if (progress) printProgress(rows.back());
+    if (o.wants(Table::Sizes)) measureTable(casesOf(o), bench, o.memory, &rows, &tally);
+    if (o.wants(Table::Calls)) tally.failed = !printCallTable(o.ms, o.ns) || tally.failed;
+    if (o.wants(Table::Optimiser)) {
+        makePopulations(o);
+        // Populations of hundreds of rows, timed as the table of calls times
+        // them; and a plan of their own, since what was over budget at 10^6
+        // rows says nothing about 400.
+        bench.plan = BudgetPlan(bench.plan.limits());
+        bench.perCall = true;
+        std::printf("\nPopulations from NSGA-II (DEAP, fixed seed): the parents and offspring that its selection "
+                    "sorts, after the uniform workload of the same N and M. Ours, the presort and the reference are "
+                    "timed as in the table of calls.\n\n");
+        std::vector<Row> optimiser;
+        measureTable(optimiserCases(), bench, false, &optimiser, &tally);
+        printOptimiserSummary(optimiser);
     }
     fs::remove_all(scratch);
 
-    printTargets(rows, o);
     std::printf("\nTotal time %.0f s. %s\n", secondsSince(start),
-                failed ? "FAILED: see the disagreements or failures above." : "All results agree.");
-    return failed ? 1 : 0;
+                tally.failed       ? "FAILED: see the disagreements or failures above."
+                : tally.notChecked ? "Everything that ran agrees, but a peer asked for could not run: see \"not "
+                                     "checked\" above."
+                                   : "All results agree.");
+    return tally.failed ? 1 : tally.notChecked ? 3 : 0;
 }

@@ -4,51 +4,57 @@
 #include <chrono>
 #include <cstdio>
 
+#include "calls.h"
 #include "child.h"
 #include "internal.h"
+#include "keyvalue.h"
 #include "report.h"
-#include "timing.h"
 
 namespace {
 
-SortRun timeSort(ProbeMethod method, const Workload &w, int runs) {
+SortRun timeSort(ProbeMethod method, const Workload &w, const RepeatPolicy &repeat) {
     SortRun out;
-    std::vector<double> seconds;
-    while ((int)seconds.size() < runs) {
-        FrontTable table = {};
-        int32_t *order = nullptr;
-        auto start = std::chrono::steady_clock::now();
-        bool ok = sortFrontsWith(method, w.values.data(), w.rows, w.columns, &table, &order) == SORT_DONE;
-        seconds.push_back(secondsSince(start));
-        if (!ok) return out;
-        if (seconds.size() == 1) {
-            for (int32_t k = 0; k < table.frontCount; ++k)
-                out.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
-            out.comparisonCount = table.comparisonCount;
-        }
-        releaseSortResult(&table, order);
-        if (seconds[0] > kOnceAbove) break;
-    }
-    out.ok = true;
+    std::vector<double> seconds = timeRepeated(
+        repeat,
+        [&](int run) {
+            FrontTable table = {};
+            int32_t *order = nullptr;
+            auto start = std::chrono::steady_clock::now();
+            bool ok = sortFrontsWith(method, w.values.data(), w.rows, w.columns, &table, &order) == SORT_DONE;
+            double took = secondsSince(start);
+            if (!ok) return -1.0;
+            if (run == 0) {
+                for (int32_t k = 0; k < table.frontCount; ++k)
+                    out.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
+                out.comparisonCount = table.comparisonCount;
+            }
+            releaseSortResult(&table, order);
+            return took;
+        },
+        &out.ok);
     out.seconds = median(seconds);
     out.runs = (int)seconds.size();
     return out;
 }
 
 // The presort alone, as sortFronts runs it: N, M and f set, then presort().
-std::optional<double> timePresort(const Workload &w, int runs) {
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        f = w.values.data();
-        N = w.rows;
-        M = w.columns;
-        auto start = std::chrono::steady_clock::now();
-        int32_t *order = presort();
-        seconds.push_back(secondsSince(start));
-        if (order == nullptr) return std::nullopt;
-        calvorinReleaseMemory(order);
-        if (seconds[0] > kOnceAbove) break;
-    }
+std::optional<double> timePresort(const Workload &w, const RepeatPolicy &repeat) {
+    bool ok;
+    std::vector<double> seconds = timeRepeated(
+        repeat,
+        [&](int) {
+            f = w.values.data();
+            N = w.rows;
+            M = w.columns;
+            auto start = std::chrono::steady_clock::now();
+            int32_t *order = presort();
+            double took = secondsSince(start);
+            if (order == nullptr) return -1.0;
+            calvorinReleaseMemory(order);
+            return took;
+        },
+        &ok);
+    if (!ok) return std::nullopt;
     return median(seconds);
 }
 
@@ -63,7 +69,7 @@ bool measureOurs(const Workload &w, Bench &bench, Row &r) {
         bench.plan.record("ours", c.shape, c.m, notRun(c.n));
         return false;
     }
-    r.ours = timeSort(PROBE_FAST, w, bench.options.runs);
+    r.ours = timeSort(PROBE_FAST, w, bench.repeat);
     if (!r.ours.ok) {
         r.oursReason = "allocation failed";
         r.failed = true;
@@ -84,7 +90,7 @@ void measureReference(const Workload &w, Bench &bench, Row &r) {
         bench.plan.record("reference", c.shape, c.m, notRun(c.n));
         return;
     }
-    SortRun reference = timeSort(PROBE_REFERENCE, w, bench.options.runs);
+    SortRun reference = timeSort(PROBE_REFERENCE, w, bench.repeat);
     if (reference.ok) {
         r.referenceRan = true;
         r.referenceSeconds = reference.seconds;
@@ -101,13 +107,15 @@ void measureMemory(const Bench &bench, Row &r) {
     const Case &c = r.c;
     ChildResult child = runProgram({bench.memoryProbe, shapeName(c.shape), std::to_string(c.m), std::to_string(c.n)},
                                    20 * bench.options.budget + 60, 0);
-    long baseline = 0, peak = 0;
-    int ok = 0;
-    if (child.status == ChildResult::Exited && child.exitCode == 0 &&
-        std::sscanf(child.output.c_str(), "baseline=%ld\npeak=%ld\nok=%d", &baseline, &peak, &ok) == 3 && ok == 1) {
+    KeyValues answer;
+    const std::string *baseline = nullptr, *peak = nullptr;
+    double baselineKiB, peakKiB;
+    if (child.status == ChildResult::Exited && child.exitCode == 0 && readKeyValues(child.output, &answer) &&
+        (baseline = valueOf(answer, "baseline_kib")) && (peak = valueOf(answer, "peak_kib")) &&
+        readNumber(*baseline, &baselineKiB) && readNumber(*peak, &peakKiB)) {
         r.memoryRan = true;
-        r.peakKiB = peak;
-        r.baselineKiB = baseline;
+        r.peakKiB = (long)peakKiB;
+        r.baselineKiB = (long)baselineKiB;
     } else {
         r.memoryReason = "failed";
     }
@@ -117,8 +125,6 @@ void measurePeers(const Workload &w, Bench &bench, Row &r) {
     const Case &c = r.c;
     FrontSets sets = r.ours.fronts;
     for (auto &front : sets) std::sort(front.begin(), front.end());
-    const PeerJob job{w, sets, bench.peerBudget, bench.options.python, bench.options.deapScript,
-                      bench.workloadFile, bench.resultFile, &bench.deapVersion};
     bool fileWritten = false;
     for (size_t p = 0; p < kPeers.size(); ++p) {
         if (!bench.options.peer[p]) continue;
@@ -131,6 +137,11 @@ void measurePeers(const Workload &w, Bench &bench, Row &r) {
         }
         r.peerWanted[p] = true;
         const Peer &peer = kPeers[p];
+        std::vector<std::string> command = peer.command(bench.peerPrograms);
+        if (command.empty()) {
+            out.reason = "not built";
+            continue;
+        }
         Decision plan = bench.plan.plan(peer.name, peer.growth, c.shape, c.m, c.n);
         if (!plan.run) {
             out.reason = plan.reason;
@@ -138,7 +149,7 @@ void measurePeers(const Workload &w, Bench &bench, Row &r) {
             bench.plan.record(peer.name, c.shape, c.m, notRun(c.n));
             continue;
         }
-        if (peer.inPython && !fileWritten) {
+        if (!fileWritten) {
             if (!writeWorkloadFile(w, bench.workloadFile)) {
                 out.state = PeerOutcome::Failed;
                 out.reason = "cannot write the workload file";
@@ -146,23 +157,28 @@ void measurePeers(const Workload &w, Bench &bench, Row &r) {
             }
             fileWritten = true;
         }
-        out = peer.run(job);
+        out = runPeer(command, peer.startBytes, bench.workloadFile, w.rows, sets, bench.peerBudget);
         bench.plan.record(peer.name, c.shape, c.m,
                           {c.n, out.state == PeerOutcome::Ran, out.seconds, out.memoryBytes, out.baseBytes});
-        if (out.state == PeerOutcome::Failed && !out.overBudget && bench.options.requirePeers) r.failed = true;
     }
 }
 
 }  // namespace
 
-Bench::Bench(const Options &o, const std::string &scratch, const std::string &probe)
+Bench::Bench(const Options &o, const std::string &scratch, const std::string &programs)
     : options(o),
       plan(Limits{o.budget, o.peerMemoryGiB * (double)(1ull << 30)}),
+      repeat{o.runs, 1.0},
       // Quick mode checks the peers' answers; one run each is enough for that.
-      peerBudget{o.quick ? 1 : o.runs, kOnceAbove, 1.5 * o.budget, (size_t)(o.peerMemoryGiB * (double)(1ull << 30))},
-      memoryProbe(probe),
-      workloadFile(scratch + "/workload.bin"),
-      resultFile(scratch + "/deap.json") {}
+      peerBudget{{o.quick ? 1 : o.runs, 1.0}, 1.5 * o.budget, (size_t)(o.peerMemoryGiB * (double)(1ull << 30))},
+      memoryProbe(programs + "/calvorin-bench-memory"),
+#ifdef CALVORIN_BENCH_PAGMO
+      peerPrograms{programs + "/calvorin-bench-pagmo", o.python, o.deapScript},
+#else
+      peerPrograms{"", o.python, o.deapScript},
+#endif
+      workloadFile(scratch + "/workload.bin") {
+}
 
 std::string compareExact(const SortRun &ours, const SortRun &reference) {
     if (ours.fronts.size() != reference.fronts.size())
@@ -179,14 +195,52 @@ std::string compareExact(const SortRun &ours, const SortRun &reference) {
 Row measureCase(const Case &c, Bench &bench) {
     Row r;
     r.c = c;
-    Workload w = makeWorkload(c.shape, c.n, c.m);
+    Workload w;
+    if (c.shape == Shape::Optimiser) {
+        if (!readPopulation(bench.options.populations, c.m, c.generation, &w, &r.workloadError)) {
+            r.failed = true;
+            return r;
+        }
+        if (w.rows != c.n) {
+            r.workloadError = std::to_string(w.rows) + " rows, not " + std::to_string(c.n);
+            r.failed = true;
+            return r;
+        }
+    } else {
+        w = makeWorkload(c.shape, c.n, c.m);
+    }
     // Without our fronts there is nothing to hold the others against.
     if (!measureOurs(w, bench, r)) return r;
-    r.presortSeconds = timePresort(w, bench.options.runs);
+    r.presortSeconds = timePresort(w, bench.repeat);
     measureReference(w, bench, r);
-    if (bench.options.memory) measureMemory(bench, r);
+    if (bench.perCall) {
+        CallTimes t = timeCalls(w);
+        if (!t.failure.empty()) {
+            r.oursRan = false;
+            r.oursReason = t.failure;
+            r.failed = true;
+            return r;
+        }
+        r.ours.seconds = t.seconds[CALL_DEFAULT];
+        r.presortSeconds = t.seconds[CALL_PRESORT];
+        if (r.referenceRan) r.referenceSeconds = t.seconds[CALL_REFERENCE];
+    }
+    if (bench.options.memory && c.shape != Shape::Optimiser) measureMemory(bench, r);
     measurePeers(w, bench, r);
     std::string what;
     if (!rowAgrees(r, &what)) r.failed = true;
     return r;
+}
+
+void makePopulations(const Options &o) {
+    const OptimiserRun &last = optimiserRuns().back();
+    FILE *made = std::fopen(populationFile(o.populations, last.objectives, optimiserGenerations().back()).c_str(), "r");
+    if (made != nullptr) {
+        std::fclose(made);
+        return;
+    }
+    std::fprintf(stderr, "# making NSGA-II's populations in %s\n", o.populations.c_str());
+    ChildResult child = runProgram({o.python, CALVORIN_BENCH_NSGA2_SCRIPT, o.populations}, 3600, 0);
+    if (child.status != ChildResult::Exited || child.exitCode != 0)
+        std::fprintf(stderr, "# %s could not make them\n", CALVORIN_BENCH_NSGA2_SCRIPT);
 }

@@ -16,8 +16,6 @@
 #include "plan.h"
 #include "workload.h"
 
-const double kOnceAbove = 1.0;  // a first run longer than this (seconds) is not repeated
-
 struct SortRun {
     bool ok = false;
     double seconds = 0;  // median
@@ -28,6 +26,7 @@ struct SortRun {
 
 struct Row {
     Case c;
+    std::string workloadError;  // a population that could not be read
     bool oursRan = false;
     std::string oursReason;
     SortRun ours;
@@ -41,23 +40,31 @@ struct Row {
     long peakKiB = 0, baselineKiB = 0;
     std::array<bool, kPeerCount> peerWanted = {};
     std::array<PeerOutcome, kPeerCount> peer;
-    bool failed = false;  // fails the run: a disagreement, a sort that had to run and could not, or a required peer
+    bool failed = false;  // fails the run: a disagreement, or a sort that had to run and could not
 };
 
 // Everything measuring a case needs that outlives the case.
 struct Bench {
-    Bench(const Options &options, const std::string &scratch, const std::string &memoryProbe);
+    // programs: the folder that holds calvorin-bench-memory and calvorin-bench-pagmo.
+    Bench(const Options &options, const std::string &scratch, const std::string &programs);
 
     const Options &options;
     BudgetPlan plan;
+    RepeatPolicy repeat;       // for our sorts
+    // Ours, the presort and the reference timed as the table of calls times
+    // them, for populations too small to time call by call.
+    bool perCall = false;
     PeerBudget peerBudget;
     std::string memoryProbe;   // calvorin-bench-memory
-    std::string workloadFile;  // for the peers that read it
-    std::string resultFile;
-    std::string deapVersion;   // empty when no DEAP peer is wanted or found
+    PeerPrograms peerPrograms;
+    std::string workloadFile;  // what the peers read
 };
 
 Row measureCase(const Case &c, Bench &bench);
+
+// The optimiser's populations are made once, by DEAP (nsga2_populations.py),
+// when options.populations lacks them; they are the same on every run.
+void makePopulations(const Options &options);
 
 // Empty when both probes found the same fronts, member order and count.
 std::string compareExact(const SortRun &ours, const SortRun &reference);

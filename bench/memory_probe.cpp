@@ -1,8 +1,8 @@
 // calvorin-bench-memory SHAPE M N: builds one workload, sorts it once and
-// prints its peak resident set just before and just after sorting. The
-// benchmark runs it as a fresh process, so the figures cover this small
-// program, the workload and the sort, and nothing of the benchmark or its
-// peers.
+// prints its peak resident set just before and just after sorting, in
+// key=value lines. The benchmark runs it as a fresh process, so the figures
+// cover this small program, the workload and the sort, and nothing of the
+// benchmark or its peers.
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +26,10 @@ int main(int argc, char **argv) {
     bool ok = sortFronts(w.values.data(), w.rows, w.columns, &table, &order) == SORT_DONE;
     long peak = ownPeakKiB();
     if (ok) releaseSortResult(&table, order);
-    std::printf("baseline=%ld\npeak=%ld\nok=%d\n", baseline, peak, ok ? 1 : 0);
+    if (!ok) {
+        std::printf("error=allocation failed\n");
+        return 1;
+    }
+    std::printf("baseline_kib=%ld\npeak_kib=%ld\n", baseline, peak);
     return 0;
 }

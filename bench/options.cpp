@@ -3,30 +3,37 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "keyvalue.h"
+
 std::string defaultPython() { return CALVORIN_BENCH_PYTHON; }
 std::string defaultDeapScript() { return CALVORIN_BENCH_DEAP_SCRIPT; }
+std::string defaultPopulations() { return CALVORIN_BENCH_POPULATIONS; }
 
 void printUsage(FILE *out) {
     std::fprintf(out,
                  "usage: calvorin-bench [--quick] [options]\n"
-                 "  --quick            N=1000, M in {2,3,5}, every shape: agreement checks for CI\n"
+                 "  --quick            N=1000, M in {2,3,5}, every shape, the table of sizes alone:\n"
+                 "                     agreement checks for CI\n"
+                 "  --tables LIST      sizes,calls,optimiser (default: all)\n"
                  "  --shape LIST       uniform,layered,chain,front,nan-one,nan-sparse (default: all)\n"
                  "  --m LIST           objectives (default 2,3,5,10; the single front adds 4)\n"
                  "  --n LIST           rows, e.g. 1e3,1e4 (default 1e3,1e4,1e5, and 1e6 for M <= 3\n"
-                 "                     and for every M of uniform)\n"
+                 "                     and for every M of uniform; the table of calls: 50 to 2000)\n"
                  "  --runs R           timed runs per sort, median reported (default 5, quick 3)\n"
-                 "  --budget S         skip a sort expected to take longer than S s (default 60);\n"
-                 "                     peers are killed after 1.5 S\n"
-                 "  --peer-memory G    memory a peer may use, GiB (default 6)\n"
+                 "  --budget S         skip a sort expected to take longer than S s (default 60,\n"
+                 "                     at most 86400); peers are killed after 1.5 S\n"
+                 "  --peer-memory G    memory a peer may use, GiB (default 6, at most 1048576)\n"
                  "  --peers LIST       pagmo,deap-nd,deap-log (default: all)\n"
                  "  --no-peers         time our sort only\n"
                  "  --reference-max-n N  skip the reference probe above N rows\n"
                  "  --no-memory        do not measure peak memory\n"
-                 "  --require-peers    fail when a peer cannot be run at all\n"
                  "  --python PATH      interpreter that has DEAP (default %s)\n"
                  "  --deap-script PATH (default %s)\n"
-                 "Exit status 1 when a peer or the reference probe disagrees with our sort.\n",
-                 CALVORIN_BENCH_PYTHON, CALVORIN_BENCH_DEAP_SCRIPT);
+                 "  --populations DIR  the optimiser's populations, made there when missing\n"
+                 "                     (default %s)\n"
+                 "Exit status 1 when a peer or the reference probe disagrees with our sort, 3 when\n"
+                 "everything that ran agrees but a peer asked for could not run.\n",
+                 CALVORIN_BENCH_PYTHON, CALVORIN_BENCH_DEAP_SCRIPT, CALVORIN_BENCH_POPULATIONS);
 }
 
 namespace {
@@ -42,24 +49,15 @@ std::vector<std::string> split(const std::string &text) {
     }
 }
 
-// A plain decimal number, all of text: strtod alone would also take leading
-// blanks, hexadecimal, "inf" and "nan", and stop quietly at a stray letter.
-bool readDecimal(const std::string &text, double *out) {
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-    char *end = nullptr;
-    *out = std::strtod(text.c_str(), &end);
-    return *end == '\0';
-}
-
 // A whole count from 1 to 2^31 - 1, written 1000, 1e3 or 10^3.
 bool readCount(const std::string &text, int64_t *out) {
     double value;
     size_t caret = text.find('^');
     if (caret == std::string::npos) {
-        if (!readDecimal(text, &value)) return false;
+        if (!readNumber(text, &value)) return false;
     } else {
         double base, power;
-        if (!readDecimal(text.substr(0, caret), &base) || !readDecimal(text.substr(caret + 1), &power)) return false;
+        if (!readNumber(text.substr(0, caret), &base) || !readNumber(text.substr(caret + 1), &power)) return false;
         value = std::pow(base, power);
     }
     if (!(value >= 1) || value > 2147483647.0 || value != std::floor(value)) return false;
@@ -67,7 +65,9 @@ bool readCount(const std::string &text, int64_t *out) {
     return true;
 }
 
-bool readPositive(const std::string &text, double *out) { return readDecimal(text, out) && *out > 0; }
+bool readPositive(const std::string &text, double *out) { return readNumber(text, out) && *out > 0; }
+
+const char *const kTableNames[kTableCount] = {"sizes", "calls", "optimiser"};
 
 std::string cannotRead(const std::string &option, const std::string &text, const char *what) {
     return option + ": cannot read \"" + text + "\" as " + what;
@@ -98,11 +98,10 @@ class Reader {
         if (a == "--quick") return set(&o_->quick, true);
         if (a == "--no-peers") return noPeers();
         if (a == "--no-memory") return set(&o_->memory, false);
-        if (a == "--require-peers") return set(&o_->requirePeers, true);
         if (a == "--help" || a == "-h") return a + " goes alone";
         bool takesValue = a == "--shape" || a == "--m" || a == "--n" || a == "--runs" || a == "--budget" ||
                           a == "--peer-memory" || a == "--peers" || a == "--reference-max-n" || a == "--python" ||
-                          a == "--deap-script";
+                          a == "--deap-script" || a == "--tables" || a == "--populations";
         if (!takesValue) return "unknown option \"" + a + "\"";
         std::string v;
         if (!value(&v)) return a + " needs a value";
@@ -110,12 +109,21 @@ class Reader {
         if (a == "--m") return counts(a, v, &o_->ms);
         if (a == "--n") return counts(a, v, &o_->ns);
         if (a == "--runs") return runs(v);
-        if (a == "--budget") return positive(a, v, &o_->budget, "seconds above 0");
-        if (a == "--peer-memory") return positive(a, v, &o_->peerMemoryGiB, "GiB above 0");
+        if (a == "--tables") return tables(v);
+        if (a == "--budget")
+            return readPositive(v, &o_->budget) && o_->budget <= kMaxBudget
+                       ? ""
+                       : cannotRead(a, v, "seconds above 0, at most 86400");
+        // Beyond this the bytes would not fit the address-space limit's size_t.
+        if (a == "--peer-memory")
+            return readPositive(v, &o_->peerMemoryGiB) && o_->peerMemoryGiB <= kMaxPeerMemoryGiB
+                       ? ""
+                       : cannotRead(a, v, "GiB above 0, at most 1048576");
         if (a == "--peers") return peers(v);
         if (a == "--reference-max-n")
             return readCount(v, &o_->referenceMaxN) ? "" : cannotRead(a, v, "a row count");
         if (a == "--python") return set(&o_->python, v);
+        if (a == "--populations") return set(&o_->populations, v);
         return set(&o_->deapScript, v);
     }
 
@@ -157,8 +165,16 @@ class Reader {
         return "";
     }
 
-    static std::string positive(const std::string &option, const std::string &v, double *out, const char *what) {
-        return readPositive(v, out) ? "" : cannotRead(option, v, what);
+    std::string tables(const std::string &v) {
+        o_->table.fill(false);
+        for (const std::string &s : split(v)) {
+            bool known = false;
+            for (int t = 0; t < kTableCount; ++t) {
+                if (s == kTableNames[t]) o_->table[(size_t)t] = known = true;
+            }
+            if (!known) return cannotRead("--tables", s, "a table");
+        }
+        return "";
     }
 
     std::string peers(const std::string &v) {
@@ -185,6 +201,7 @@ Parsed parseOptions(const std::vector<std::string> &args, Options *o) {
     std::string error = Reader(args, o).readAll();
     if (!error.empty()) return {Parsed::Refused, error};
     if (o->runs == 0) o->runs = o->quick ? 3 : 5;
+    if (o->quick) o->table = {true, false, false};
     return {};
 }
 
@@ -213,6 +230,15 @@ std::vector<Case> casesOf(const Options &o) {
             }
             for (int32_t n : ns) cases.push_back({shape, m, n});
         }
+    }
+    return cases;
+}
+
+std::vector<Case> optimiserCases() {
+    std::vector<Case> cases;
+    for (const OptimiserRun &run : optimiserRuns()) {
+        cases.push_back({Shape::Uniform, run.objectives, run.rows, 0});
+        for (int32_t g : optimiserGenerations()) cases.push_back({Shape::Optimiser, run.objectives, run.rows, g});
     }
     return cases;
 }

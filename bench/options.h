@@ -13,9 +13,20 @@
 
 std::string defaultPython();      // the interpreter with DEAP found at configure time
 std::string defaultDeapScript();
+std::string defaultPopulations();  // where the optimiser's populations are kept
+
+// The benchmark's tables: the workloads at 10^3 rows and more, the cost of
+// one call at the sizes optimisers sort, and populations from an optimiser.
+enum class Table { Sizes, Calls, Optimiser };
+constexpr int kTableCount = 3;
+
+// The longest --budget, a day, and the largest --peer-memory, a PiB.
+const double kMaxBudget = 86400;
+const double kMaxPeerMemoryGiB = 1048576;
 
 struct Options {
     bool quick = false;
+    std::array<bool, kTableCount> table = {true, true, true};  // by Table's order
     std::vector<Shape> shapes = allShapes();
     std::vector<int32_t> ms, ns;  // empty: the defaults of the mode
     std::array<bool, kPeerCount> peer = {true, true, true};  // by kPeers' order
@@ -24,9 +35,11 @@ struct Options {
     double peerMemoryGiB = 6;
     int64_t referenceMaxN = 0;    // 0: no limit but the budget
     bool memory = true;
-    bool requirePeers = false;
     std::string python = defaultPython();
     std::string deapScript = defaultDeapScript();
+    std::string populations = defaultPopulations();
+
+    bool wants(Table t) const { return table[(size_t)t]; }
 };
 
 struct Parsed {
@@ -40,13 +53,19 @@ Parsed parseOptions(const std::vector<std::string> &args, Options *options);
 
 void printUsage(FILE *out);
 
-// One workload at one size.
+// One workload at one size; generation for the optimiser's populations.
 struct Case {
     Shape shape;
     int32_t m, n;
+    int32_t generation = 0;
 };
 
-// Every case the options ask for, in the order the table lists them.
+// Every case of the table of sizes the options ask for, in the order it lists
+// them.
 std::vector<Case> casesOf(const Options &options);
+
+// The optimiser's table: each saved population, after the uniform workload of
+// the same N and M.
+std::vector<Case> optimiserCases();
 
 #endif

@@ -42,10 +42,13 @@ TEST(OptionParser, ReadsWhatItAccepts) {
          [](const Options &o) { EXPECT_EQ(o.peer, (std::array<bool, kPeerCount>{true, false, true})); }},
         {{"--no-peers"}, [](const Options &o) { EXPECT_EQ(o.peer, (std::array<bool, kPeerCount>{})); }},
         {{"--reference-max-n", "1e4"}, [](const Options &o) { EXPECT_EQ(o.referenceMaxN, 10000); }},
-        {{"--no-memory", "--require-peers"}, [](const Options &o) {
-             EXPECT_FALSE(o.memory);
-             EXPECT_TRUE(o.requirePeers);
-         }},
+        {{"--no-memory"}, [](const Options &o) { EXPECT_FALSE(o.memory); }},
+        {{"--budget", "86400"}, [](const Options &o) { EXPECT_EQ(o.budget, 86400); }},
+        {{}, [](const Options &o) { EXPECT_EQ(o.table, (std::array<bool, kTableCount>{true, true, true})); }},
+        {{"--tables", "calls,optimiser"},
+         [](const Options &o) { EXPECT_EQ(o.table, (std::array<bool, kTableCount>{false, true, true})); }},
+        {{"--quick"}, [](const Options &o) { EXPECT_EQ(o.table, (std::array<bool, kTableCount>{true, false, false})); }},
+        {{"--populations", "saved"}, [](const Options &o) { EXPECT_EQ(o.populations, "saved"); }},
         {{"--python", "py", "--deap-script", "x.py"}, [](const Options &o) {
              EXPECT_EQ(o.python, "py");
              EXPECT_EQ(o.deapScript, "x.py");
@@ -85,10 +88,15 @@ TEST(OptionParser, RefusesWhatItCannotRead) {
         {{"--runs", "0"}, "--runs: cannot read \"0\" as a whole number of runs, at least 1"},
         {{"--runs", "-2"}, "--runs: cannot read \"-2\" as a whole number of runs, at least 1"},
         {{"--runs", "2.5"}, "--runs: cannot read \"2.5\" as a whole number of runs, at least 1"},
-        {{"--budget", "60s"}, "--budget: cannot read \"60s\" as seconds above 0"},
-        {{"--budget", "0"}, "--budget: cannot read \"0\" as seconds above 0"},
-        {{"--budget", "nan"}, "--budget: cannot read \"nan\" as seconds above 0"},
-        {{"--peer-memory", "6G"}, "--peer-memory: cannot read \"6G\" as GiB above 0"},
+        {{"--budget", "60s"}, "--budget: cannot read \"60s\" as seconds above 0, at most 86400"},
+        {{"--budget", "0"}, "--budget: cannot read \"0\" as seconds above 0, at most 86400"},
+        {{"--budget", "nan"}, "--budget: cannot read \"nan\" as seconds above 0, at most 86400"},
+        // Beyond a day the child's deadline in milliseconds would leave an int.
+        {{"--budget", "86401"}, "--budget: cannot read \"86401\" as seconds above 0, at most 86400"},
+        {{"--budget", "1e300"}, "--budget: cannot read \"1e300\" as seconds above 0, at most 86400"},
+        {{"--tables", "sizes,peers"}, "--tables: cannot read \"peers\" as a table"},
+        {{"--peer-memory", "6G"}, "--peer-memory: cannot read \"6G\" as GiB above 0, at most 1048576"},
+        {{"--peer-memory", "1e300"}, "--peer-memory: cannot read \"1e300\" as GiB above 0, at most 1048576"},
         {{"--reference-max-n", "1e4x"}, "--reference-max-n: cannot read \"1e4x\" as a row count"},
         {{"--peers", "pagmo,jmetal"}, "--peers: cannot read \"jmetal\" as a peer"},
         {{"--shape", "uniform,round"}, "--shape: cannot read \"round\" as a workload"},

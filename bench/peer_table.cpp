@@ -2,26 +2,26 @@
 
 namespace {
 
-PeerOutcome runPagmoJob(const PeerJob &job) { return runPagmo(job.workload, job.ours, job.budget); }
-
-PeerOutcome runDeapJob(const char *method, const PeerJob &job) {
-    return runDeap(method, job.python, job.deapScript, job.workloadFile, job.resultFile, job.ours, job.budget,
-                   job.deapVersion);
+std::vector<std::string> pagmo(const PeerPrograms &p) {
+    if (p.pagmo.empty()) return {};
+    return {p.pagmo};
 }
 
-PeerOutcome runDeapNd(const PeerJob &job) { return runDeapJob("nd", job); }
-PeerOutcome runDeapLog(const PeerJob &job) { return runDeapJob("log", job); }
+std::vector<std::string> deapNd(const PeerPrograms &p) { return {p.python, p.deapScript, "--method", "nd"}; }
+std::vector<std::string> deapLog(const PeerPrograms &p) { return {p.python, p.deapScript, "--method", "log"}; }
+
+const size_t MiB = (size_t)1 << 20;
 
 }  // namespace
 
 // pagmo and DEAP's plain sort compare every pair whatever the data; DEAP's
-// logarithmic sort depends on it, so its exponent is fitted.
+// logarithmic sort depends on it, so its exponent is fitted. The interpreter's
+// own start-up needs room of its own beyond the budget.
 const std::array<Peer, kPeerCount> kPeers = {{
-    {"pagmo", "pagmo ms | ours/pagmo", false, runPagmoJob,
-     {TimeGrowth::Quadratic, MemoryGrowth::PairLists, 0}},
-    {"deap-nd", "DEAP sortNondominated ms | ours/DEAP nd", true, runDeapNd,
+    {"pagmo", "pagmo ms | ours/pagmo", pagmo, 256 * MiB, {TimeGrowth::Quadratic, MemoryGrowth::PairLists, 0}},
+    {"deap-nd", "DEAP sortNondominated ms | ours/DEAP nd", deapNd, 1024 * MiB,
      {TimeGrowth::Quadratic, MemoryGrowth::SquarePlusLinear, 0}},
-    {"deap-log", "DEAP sortLogNondominated ms | ours/DEAP log", true, runDeapLog,
+    {"deap-log", "DEAP sortLogNondominated ms | ours/DEAP log", deapLog, 1024 * MiB,
      {TimeGrowth::Fitted, MemoryGrowth::Linear, 0}},
 }};
 

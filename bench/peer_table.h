@@ -4,29 +4,26 @@
 #define CALVORIN_BENCH_PEER_TABLE_H
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "peers.h"
 #include "plan.h"
-#include "workload.h"
 
-// What running one peer on one workload takes.
-struct PeerJob {
-    const Workload &workload;
-    const FrontSets &ours;
-    const PeerBudget &budget;
-    const std::string &python;
-    const std::string &deapScript;
-    const std::string &workloadFile;  // written before a peer that reads it runs
-    const std::string &resultFile;
-    std::string *deapVersion;
+// Where the peers' programs are.
+struct PeerPrograms {
+    std::string pagmo;   // calvorin-bench-pagmo; empty when built without pagmo
+    std::string python;  // an interpreter that has DEAP
+    std::string deapScript;
 };
 
 struct Peer {
-    const char *name;        // as --peers spells it
-    const char *title;       // the table's two column headings
-    bool inPython;           // runs in deap_peer.py, which reads the workload from a file
-    PeerOutcome (*run)(const PeerJob &job);
+    const char *name;   // as --peers spells it
+    const char *title;  // the table's two column headings
+    // The program and its own arguments; empty when the peer was not built.
+    std::vector<std::string> (*command)(const PeerPrograms &programs);
+    size_t startBytes;  // what the program needs to start, beyond the memory budget
     Growth growth;
 };
 

@@ -1,14 +1,16 @@
-// The peers: other non-dominated sorts timed on the same workloads and
-// checked against our fronts, each in a child process with a time and memory
-// budget.
+// The peers: other non-dominated sorts, each a program of its own that reads
+// the workload from a file and answers in key=value lines (keyvalue.h). They
+// are timed on the same workloads and checked against our fronts, each in a
+// child process with a time and memory budget.
 #ifndef CALVORIN_BENCH_PEERS_H
 #define CALVORIN_BENCH_PEERS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "workload.h"
+#include "timing.h"
 
 // Fronts as sets: each front's 1-based row numbers, ascending.
 using FrontSets = std::vector<std::vector<int32_t>>;
@@ -17,9 +19,11 @@ using FrontSets = std::vector<std::vector<int32_t>>;
 std::string compareFrontSets(const FrontSets &ours, FrontSets peer);
 
 struct PeerOutcome {
+    // Skipped: not run on purpose (over its budget, NaN, not built); Failed:
+    // it should have run and did not, so its fronts are not checked.
     enum State { Ran, Skipped, Failed } state = Skipped;
     std::string reason;        // why skipped or failed, short enough for a table cell
-    bool overBudget = false;   // failed by running out of its time or memory
+    bool overBudget = false;   // skipped or killed for its time or memory
     double seconds = 0;        // median of the runs
     int runs = 0;
     std::string disagreement;  // empty when the peer found our fronts
@@ -28,21 +32,17 @@ struct PeerOutcome {
 };
 
 struct PeerBudget {
-    int runs;             // at most this many timed runs ...
-    double onceAbove;     // ... but one when the first takes longer (seconds)
+    RepeatPolicy repeat;
     double timeout;       // the child is killed after this (seconds)
     size_t memoryBytes;   // address space the child may use beyond its start
 };
 
-bool havePagmo();
-std::string pagmoVersion();
-PeerOutcome runPagmo(const Workload &workload, const FrontSets &ours, const PeerBudget &budget);
+// Runs command (the program and its own arguments) on the workload file and
+// reads its answer; rows is the workload's N.
+PeerOutcome runPeer(const std::vector<std::string> &command, size_t startBytes, const std::string &workloadFile,
+                    int32_t rows, const FrontSets &ours, const PeerBudget &budget);
 
-// method: "nd" (sortNondominated) or "log" (sortLogNondominated). The
-// workload file has been written with writeWorkloadFile. *deapVersion gets the
-// versions the script reports, when it runs.
-PeerOutcome runDeap(const std::string &method, const std::string &python, const std::string &script,
-                    const std::string &workloadFile, const std::string &outputFile, const FrontSets &ours,
-                    const PeerBudget &budget, std::string *deapVersion);
+// What "command --version" prints, or empty when it does not run.
+std::string askVersion(const std::vector<std::string> &command);
 
 #endif

@@ -66,6 +66,7 @@ class BudgetPlan {
 
     Decision plan(const std::string &sorter, const Growth &growth, Shape shape, int32_t m, int32_t n) const;
     void record(const std::string &sorter, Shape shape, int32_t m, const Point &point);
+    const Limits &limits() const { return limits_; }
 
   private:
     using Key = std::tuple<std::string, int, int32_t>;

@@ -1,10 +1,12 @@
 #include "report.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "child.h"
+#include "peers.h"
 
 std::string countText(int64_t n) {
     int64_t p = 1;
@@ -17,7 +19,9 @@ std::string countText(int64_t n) {
 std::string ms(double seconds) {
     char text[32];
     double v = seconds * 1000;
-    std::snprintf(text, sizeof text, v < 10 ? "%.3f" : v < 100 ? "%.2f" : v < 1000 ? "%.1f" : "%.0f", v);
+    // Three figures at least, down to the hundreds of rows that take microseconds.
+    std::snprintf(text, sizeof text,
+                  v < 0.1 ? "%.5f" : v < 10 ? "%.3f" : v < 100 ? "%.2f" : v < 1000 ? "%.1f" : "%.0f", v);
     return text;
 }
 
@@ -73,12 +77,19 @@ std::string compilerText() {
 }
 
 // The cells of a row whose sort did not run: every one empty.
-void printEmptyCells(const Options &o) {
+void printEmptyCells(const Options &o, bool memory) {
     for (size_t p = 0; p < kPeers.size(); ++p) {
         if (o.peer[p]) std::printf(" | |");
     }
-    if (o.memory) std::printf(" | |");
+    if (memory) std::printf(" | |");
     std::printf(" |\n");
+}
+
+std::string workloadTitle(const Case &c) {
+    if (c.shape != Shape::Optimiser) return shapeTitle(c.shape);
+    std::string problem = problemOf(c.m);
+    for (char &ch : problem) ch = (char)toupper((unsigned char)ch);
+    return "NSGA-II on " + problem + ", generation " + std::to_string(c.generation);
 }
 
 }  // namespace
@@ -94,62 +105,72 @@ bool rowAgrees(const Row &r, std::string *what) {
     return out.empty();
 }
 
-std::string askDeapVersion(const std::string &python) {
-    ChildResult child = runProgram(
-        {python, "-c", "import deap, platform; print('DEAP', deap.__version__, 'on Python', platform.python_version())"},
-        60, 0);
-    std::string text = child.output;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return child.status == ChildResult::Exited && child.exitCode == 0 ? text : "";
+std::string notChecked(const Row &r) {
+    std::string out;
+    for (size_t p = 0; p < kPeers.size(); ++p) {
+        if (r.peerWanted[p] && r.peer[p].state == PeerOutcome::Failed && !r.peer[p].overBudget)
+            out += std::string(out.empty() ? "" : ", ") + kPeers[p].name;
+    }
+    return out;
 }
 
 void printPreamble(const Bench &bench) {
     const Options &o = bench.options;
-    std::printf("Machine: %s, %u cores, load average %s at the start; %s, %s build; pagmo %s; %s\n",
-                cpuModel().c_str(), std::thread::hardware_concurrency(), loadAverage().c_str(), compilerText().c_str(),
-                CALVORIN_BENCH_BUILD_TYPE, havePagmo() ? pagmoVersion().c_str() : "not built",
-                bench.deapVersion.empty() ? "DEAP not found" : bench.deapVersion.c_str());
+    std::string versions;
+    for (size_t p = 0; p < kPeers.size(); ++p) {
+        if (!o.peer[p]) continue;
+        std::vector<std::string> command = kPeers[p].command(bench.peerPrograms);
+        std::string version = command.empty() ? "not built" : askVersion(command);
+        versions += std::string("; ") + kPeers[p].name + ": " + (version.empty() ? "does not run" : version);
+    }
+    std::printf("Machine: %s, %u cores, load average %s at the start; %s, %s build%s\n", cpuModel().c_str(),
+                std::thread::hardware_concurrency(), loadAverage().c_str(), compilerText().c_str(),
+                CALVORIN_BENCH_BUILD_TYPE, versions.c_str());
     std::printf(
         "- Times: median of %d runs (peers: %d), or the one run when the first takes over %g s. Ours is sortFronts "
-        "(fast probe), the reference is sortFrontsWith(PROBE_REFERENCE), the presort is the core's presort() alone. "
-        "ours/peer below 1 means ours is faster; peers are timed on the sort call alone, not on building their "
-        "input.\n"
+        "(the probe it chooses), the reference is sortFrontsWith(PROBE_REFERENCE), the presort is the core's "
+        "presort() alone. ours/peer below 1 means ours is faster; peers are timed on the sort call alone, not on "
+        "building their input. A peer that should have run and did not is \"not checked\", never agreeing.\n"
         "- Peak RSS: the high-water resident set (VmHWM) of a small fresh process that builds the workload and sorts "
         "it once; the sort's own is that minus the same process's high-water mark just before sorting.\n"
         "- Budgets: our sort always runs up to N=10^5. Otherwise a sort is skipped when extrapolating from the "
         "next smaller N of the same workload says one run would take over %g s (or a peer over %g GiB); a peer "
         "is killed after %g s.\n\n",
-        o.runs, bench.peerBudget.runs, kOnceAbove, o.budget, o.peerMemoryGiB, bench.peerBudget.timeout);
+        o.runs, bench.peerBudget.repeat.runs, bench.repeat.onceAbove, o.budget, o.peerMemoryGiB,
+        bench.peerBudget.timeout);
 }
 
-void printTableHeader(const Options &o) {
-    std::printf("| workload | M | N | fronts | comparisonCount | ours ms | ns/cmp | presort ms | reference ms | "
-                "reference ÷ ours |");
+void printTableHeader(const Options &o, bool memory) {
+    std::printf("| workload | M | N | fronts | comparisonCount | ours ms | ns/cmp | presort ms | ours ÷ presort | "
+                "reference ms | reference ÷ ours |");
     for (size_t p = 0; p < kPeers.size(); ++p) {
         if (o.peer[p]) std::printf(" %s |", kPeers[p].title);
     }
-    if (o.memory) std::printf(" peak RSS MiB | sort's own MiB |");
-    std::printf(" agree |\n|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|");
+    if (memory) std::printf(" peak RSS MiB | sort's own MiB |");
+    std::printf(" agree |\n|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|");
     for (size_t p = 0; p < kPeers.size(); ++p) {
         if (o.peer[p]) std::printf("--:|--:|");
     }
-    if (o.memory) std::printf("--:|--:|");
+    if (memory) std::printf("--:|--:|");
     std::printf("---|\n");
     std::fflush(stdout);
 }
 
-void printTableRow(const Row &r, const Options &o) {
-    std::printf("| %s | %d | %s |", shapeTitle(r.c.shape).c_str(), r.c.m, countText(r.c.n).c_str());
-    if (!r.oursRan) {
-        std::printf(" | | skipped (%s) | | | | |", r.oursReason.c_str());
-        printEmptyCells(o);
+void printTableRow(const Row &r, const Options &o, bool memory) {
+    std::printf("| %s | %d | %s |", workloadTitle(r.c).c_str(), r.c.m, countText(r.c.n).c_str());
+    if (!r.workloadError.empty() || !r.oursRan) {
+        std::printf(" | | %s | | | | | |",
+                    r.workloadError.empty() ? ("skipped (" + r.oursReason + ")").c_str()
+                                            : ("failed (" + r.workloadError + ")").c_str());
+        printEmptyCells(o, memory);
         std::fflush(stdout);
         return;
     }
     double nsPerComparison = r.ours.comparisonCount ? r.ours.seconds * 1e9 / (double)r.ours.comparisonCount : 0;
-    std::printf(" %zu | %llu | %s | %s | %s |", r.ours.fronts.size(), (unsigned long long)r.ours.comparisonCount,
+    std::printf(" %zu | %llu | %s | %s | %s | %s |", r.ours.fronts.size(), (unsigned long long)r.ours.comparisonCount,
                 ms(r.ours.seconds).c_str(), r.ours.comparisonCount ? ratio(nsPerComparison).c_str() : "",
-                presortText(r.presortSeconds).c_str());
+                presortText(r.presortSeconds).c_str(),
+                r.presortSeconds && *r.presortSeconds > 0 ? ratio(r.ours.seconds / *r.presortSeconds).c_str() : "");
     if (r.referenceRan) {
         std::printf(" %s | %s× |", ms(r.referenceSeconds).c_str(), ratio(r.referenceSeconds / r.ours.seconds).c_str());
     } else {
@@ -161,20 +182,29 @@ void printTableRow(const Row &r, const Options &o) {
         std::printf(" %s | %s |", peerTime(peer).c_str(),
                     peer.state == PeerOutcome::Ran ? ratio(r.ours.seconds / peer.seconds).c_str() : "");
     }
-    if (o.memory) {
+    if (memory) {
         if (r.memoryRan) {
             std::printf(" %s | %s |", mib((double)r.peakKiB).c_str(), mib((double)(r.peakKiB - r.baselineKiB)).c_str());
         } else {
             std::printf(" %s | |", r.memoryReason.c_str());
         }
     }
-    std::string what;
-    std::printf(" %s |\n", rowAgrees(r, &what) ? "yes" : ("NO: " + what).c_str());
+    std::string what, unchecked = notChecked(r);
+    if (!rowAgrees(r, &what)) {
+        what = "NO: " + what;
+    } else {
+        what = unchecked.empty() ? "yes" : "not checked: " + unchecked;
+    }
+    std::printf(" %s |\n", what.c_str());
     std::fflush(stdout);
 }
 
 void printProgress(const Row &r) {
-    std::fprintf(stderr, "# %s M=%d N=%d: ", shapeName(r.c.shape).c_str(), r.c.m, r.c.n);
+    std::fprintf(stderr, "# %s M=%d N=%d: ", workloadTitle(r.c).c_str(), r.c.m, r.c.n);
+    if (!r.workloadError.empty()) {
+        std::fprintf(stderr, "%s\n", r.workloadError.c_str());
+        return;
+    }
     if (!r.oursRan) {
         std::fprintf(stderr, "ours skipped (%s)\n", r.oursReason.c_str());
         return;
@@ -192,4 +222,19 @@ void printProgress(const Row &r) {
     std::string what;
     if (!rowAgrees(r, &what)) std::fprintf(stderr, " DISAGREE: %s", what.c_str());
     std::fprintf(stderr, "\n");
+}
+
+void printOptimiserSummary(const std::vector<Row> &rows) {
+    std::printf("\nReference ÷ ours, NSGA-II's populations beside the uniform workload of the same N and M:\n");
+    for (const Row &uniform : rows) {
+        if (uniform.c.shape != Shape::Uniform || !uniform.oursRan || !uniform.referenceRan) continue;
+        std::string line;
+        for (const Row &r : rows) {
+            if (r.c.shape != Shape::Optimiser || r.c.m != uniform.c.m || r.c.n != uniform.c.n) continue;
+            line += ", generation " + std::to_string(r.c.generation) + " " +
+                    (r.oursRan && r.referenceRan ? ratio(r.referenceSeconds / r.ours.seconds) + "×" : "not run");
+        }
+        std::printf("- M=%d N=%d: uniform %s×%s\n", uniform.c.m, uniform.c.n,
+                    ratio(uniform.referenceSeconds / uniform.ours.seconds).c_str(), line.c_str());
+    }
 }

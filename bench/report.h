@@ -22,14 +22,20 @@ std::string presortText(const std::optional<double> &seconds);
 // fronts; else what differs.
 bool rowAgrees(const Row &r, std::string *what);
 
-// "DEAP x on Python y", or empty when python cannot import DEAP.
-std::string askDeapVersion(const std::string &python);
+// The peers that were asked for and should have run but did not, so that
+// their fronts were not checked; empty when there are none.
+std::string notChecked(const Row &r);
 
-// The machine, the compiler and how each column is measured.
+// The machine, the compiler, the peers' versions and how each column is
+// measured.
 void printPreamble(const Bench &bench);
-void printTableHeader(const Options &o);
-void printTableRow(const Row &r, const Options &o);
+// memory: whether the table has the peak-memory columns.
+void printTableHeader(const Options &o, bool memory);
+void printTableRow(const Row &r, const Options &o, bool memory);
 void printProgress(const Row &r);  // one line on standard error
-void printTargets(const std::vector<Row> &rows, const Options &o);
+
+// Each late generation's reference ÷ ours beside the uniform workload's of
+// the same N and M.
+void printOptimiserSummary(const std::vector<Row> &rows);
 
 #endif

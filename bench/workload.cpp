@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+
+#include "keyvalue.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ std::string shapeName(Shape shape) {
         case Shape::SingleFront: return "front";
         case Shape::NaNOne: return "nan-one";
         case Shape::NaNSparse: return "nan-sparse";
+        case Shape::Optimiser: return "nsga2";
     }
     return "?";
 }
@@ -64,6 +68,7 @@ std::string shapeTitle(Shape shape) {
         case Shape::SingleFront: return "single front";
         case Shape::NaNOne: return "uniform, one NaN";
         case Shape::NaNSparse: return "uniform, NaN in 1 row of 100";
+        case Shape::Optimiser: return "NSGA-II";
         default: return shapeName(shape);
     }
 }
@@ -126,6 +131,7 @@ Workload makeWorkload(Shape shape, int32_t rows, int32_t columns) {
                 for (int32_t m = 0; m < columns; ++m) set(r, m, (double)p[(size_t)r] + 1);
             break;
         }
+        case Shape::Optimiser: break;  // read from a file
         case Shape::SingleFront: {
             // (v, -v, 0, ..., 0) for v = 1 ... N in shuffled rows: one front,
             // and every candidate is compared with every member before it.
@@ -158,4 +164,55 @@ bool writeWorkloadFile(const Workload &w, const std::string &path) {
         ok = std::fwrite(row.data(), sizeof(double), row.size(), file) == row.size();
     }
     return std::fclose(file) == 0 && ok;
+}
+
+const std::vector<OptimiserRun> &optimiserRuns() {
+    static const std::vector<OptimiserRun> runs = {{"zdt1", 2, 200}, {"dtlz2", 3, 400}, {"dtlz2", 5, 400},
+                                                   {"dtlz2", 10, 400}};
+    return runs;
+}
+
+const std::vector<int32_t> &optimiserGenerations() {
+    static const std::vector<int32_t> generations = {1, 10, 50, 100, 250};
+    return generations;
+}
+
+const char *problemOf(int32_t objectives) {
+    for (const OptimiserRun &run : optimiserRuns()) {
+        if (run.objectives == objectives) return run.problem;
+    }
+    return "?";
+}
+
+std::string populationFile(const std::string &folder, int32_t columns, int32_t generation) {
+    return folder + "/" + problemOf(columns) + "_m" + std::to_string(columns) + "_gen" + std::to_string(generation) +
+           ".txt";
+}
+
+bool readPopulation(const std::string &folder, int32_t columns, int32_t generation, Workload *out,
+                    std::string *error) {
+    const std::string path = populationFile(folder, columns, generation);
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    std::vector<std::vector<double>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        rows.emplace_back();
+        if (!readNumbers(line, &rows.back()) || (int32_t)rows.back().size() != columns) {
+            *error = path + ", line " + std::to_string(rows.size()) + ": not " + std::to_string(columns) + " numbers";
+            return false;
+        }
+    }
+    if (rows.empty()) {
+        *error = path + " is empty";
+        return false;
+    }
+    *out = Workload{Shape::Optimiser, (int32_t)rows.size(), columns,
+                    std::vector<double>(rows.size() * (size_t)columns)};
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int32_t m = 0; m < columns; ++m) out->values[r + (size_t)m * rows.size()] = rows[r][(size_t)m];
+    return true;
 }

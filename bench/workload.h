@@ -9,10 +9,11 @@
 
 // NaNOne and NaNSparse are the uniform workload's values with NaN written
 // into them: one row's first objective, or one objective (the generator's
-// choice) of every hundredth row.
-enum class Shape { Uniform, Layered, Chain, SingleFront, NaNOne, NaNSparse };
+// choice) of every hundredth row. Optimiser is a population that NSGA-II
+// sorted (nsga2_populations.py), read from a file.
+enum class Shape { Uniform, Layered, Chain, SingleFront, NaNOne, NaNSparse, Optimiser };
 
-const std::vector<Shape> &allShapes();
+const std::vector<Shape> &allShapes();  // the generated ones
 std::string shapeName(Shape shape);  // as the table and --shape spell it
 std::string shapeTitle(Shape shape);  // as the table's first column says it
 bool holdsNaN(Shape shape);
@@ -32,6 +33,24 @@ struct Workload {
 // The same (shape, rows, columns) always gives the same values, on any
 // platform: the generator and the shuffle are our own, not the library's.
 Workload makeWorkload(Shape shape, int32_t rows, int32_t columns);
+
+// The optimiser's runs, as nsga2_populations.py makes them: the problem, its
+// objectives and the rows of each saved population (parents and offspring).
+struct OptimiserRun {
+    const char *problem;
+    int32_t objectives;
+    int32_t rows;
+};
+const std::vector<OptimiserRun> &optimiserRuns();
+const std::vector<int32_t> &optimiserGenerations();
+const char *problemOf(int32_t objectives);  // the run with that many objectives
+
+// The population saved at generation of the run with columns objectives, from
+// folder; false with *error set when the file is missing or not what the run
+// makes.
+bool readPopulation(const std::string &folder, int32_t columns, int32_t generation, Workload *out,
+                    std::string *error);
+std::string populationFile(const std::string &folder, int32_t columns, int32_t generation);
 
 // Writes int64 rows, int64 columns, then the values row by row, all in this
 // machine's byte order, which is what deap_peer.py reads. False on failure.
