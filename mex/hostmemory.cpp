@@ -3,12 +3,12 @@
 // returns to the MEX-file) it frees what the call took with mxMalloc, so an
 // unfinished sort leaves nothing behind in the user's session.
 //
-// Each mx allocation costs far more than the C library's (Octave, for one,
-// records every block in a tree, on mxRealloc and mxFree too), and the
-// searched probe makes hundreds of small blocks and resizes at a few hundred
-// rows. So small blocks come from chunks of host memory, by size class, and
-// a freed one waits for the next of its class; only chunks and large blocks
-// are mx allocations.
+// Each mx call costs far more than the C library's (Octave, for one, records
+// every block in a tree, on mxRealloc and mxFree too), and the searched probe
+// makes about 160 of them on 200 rows of five objectives, 500 on 1000 rows,
+// nearly all on small blocks. So small blocks come from chunks of host
+// memory, by size class, and a freed one waits for the next of its class;
+// only chunks and large blocks are mx allocations.
 #include "hostmemory.h"
 
 #include "memory.h"
