@@ -1,12 +1,13 @@
 // The MATLAB function Calvorin: [fronts, count, nfronts] = Calvorin(P).
 // Checks MATLAB's arguments, sorts the rows of P into Pareto fronts with the
 // core and hands the front table back as MATLAB arrays. The core takes its
-// memory from the host (hostmemory.cpp), and no mx function that allocates
-// returns null: when memory runs out, the host ends the call and frees the
-// call's arrays and memory itself. A call that returns has released all of
-// its own.
+// memory from the host (hostmemory.cpp, opened and closed around the sort),
+// and no mx function that allocates returns null: when memory runs out, the
+// host ends the call and frees the call's arrays and memory itself. A call
+// that returns has released all of its own.
 #include "calvorin.h"
 #include "countvalue.h"
+#include "hostmemory.h"
 #include "matrix.h"
 #include "mexapi.h"
 
@@ -58,8 +59,10 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
 
     FrontTable table;
     int32_t *order;
+    openHostMemory();
     SortOutcome outcome = sortFronts(f, N, M, &table, &order);
     if (outcome != SORT_DONE) {
+        closeHostMemory();
         mexErrMsgTxt(outcome == SORT_BAD_INPUT ? matrixMessage : sortMemoryMessage);
         return;
     }
@@ -80,6 +83,7 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
         mxSetCell(fronts, (mwIndex)(int64_t)k, column);
     }
     releaseSortResult(&table, order);
+    closeHostMemory();
 }
 
 #ifndef CALVORIN_MEX_DEFINES_API_VERSION

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host.h"
+#include "hostmemory.h"
 #include "population.h"
 
 extern "C" void mexFunction(int outputCount, mxArray *outputs[], int inputCount, const mxArray *inputs[]);
@@ -106,7 +107,8 @@ double scalar(const mxArray *array, const char *what) {
 }
 
 // sortFronts' own answer for the matrix, taken inside a call of its own:
-// in a MEX build the core's memory is the host's, which only a call may use.
+// in a MEX build the core's memory is the host's, which only a call may use,
+// opened and closed around the sort as the gateway does.
 struct Expected {
     Sorted result;
     bool sorted = false;
@@ -117,11 +119,14 @@ void sortDirectly(int, mxArray *[], int, const mxArray *[]) {
     FrontTable table{};
     int32_t *order = nullptr;
     expected = Expected();
+    openHostMemory();
     if (sortFronts(sorting->values.data(), (int32_t)sorting->rows, (int32_t)sorting->columns, &table, &order) !=
         SORT_DONE) {
+        closeHostMemory();
         return;
     }
     expected.result = takeResult(table, order, (int32_t)sorting->rows);
+    closeHostMemory();
     expected.sorted = true;
 }
 

@@ -4,6 +4,7 @@
 // path and see that it leaves nothing for the host to free. Exported so that
 // the driver finds it.
 #include "allocation_schedule.h"
+#include "hostmemory.h"
 #include "memory.h"
 #include "mexapi.h"
 
@@ -20,6 +21,11 @@ AllocationSchedule schedule;
 bool mayAllocate() { return schedule.mayAllocate(); }
 
 }  // namespace
+
+// Every block is its own mx allocation: there is no pool to open or close.
+void openHostMemory(void) {}
+
+void closeHostMemory(void) {}
 
 void *calvorinAllocateMemory(size_t size) { return mayAllocate() ? mxMalloc(size) : nullptr; }
 

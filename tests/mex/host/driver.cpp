@@ -8,7 +8,8 @@
 // (calvorin-machohost) it loads macOS MEX-files through our own Mach-O loader.
 //
 //   calvorin-mexhost <mex file> [input] [call]
-//   input: --matrix "1 2; 2 1" (or "1 2 / 2 1") | --file <text file> | --shape <rows>x<columns>[x<pages>...]
+//   input: --matrix "1 2; 2 1" (or "1 2 / 2 1") | --file <text file> | --uniform <rows>x<columns>
+//          | --shape <rows>x<columns>[x<pages>...]
 //          [--class double|single|int32|logical|char|cell] [--sparse] [--complex]
 //          [--pages <k>]  (the matrix repeated as k pages of a three-dimensional array)
 //   call:  [--inputs <k>] [--outputs <k>] [--fail-host <k>] [--fail-core <k>]
@@ -365,6 +366,21 @@ int main(int argc, char **argv) {
             std::string path = value();
             parseRows(readFile(path.c_str()), &input);
             haveInput = true;
+        } else if (option == "--uniform") {
+            // Rows x columns of values in [0, 1) from a fixed sequence: a
+            // population whose sort takes many blocks of host memory.
+            std::string shape = value();
+            unsigned long rows = 0, columns = 0;
+            if (sscanf(shape.c_str(), "%lux%lu", &rows, &columns) != 2 || rows == 0 || columns == 0)
+                usage("bad shape " + shape);
+            input.rows = rows;
+            input.columns = columns;
+            uint64_t state = 20240601;
+            for (size_t v = 0; v < rows * columns; ++v) {
+                state = state * 6364136223846793005u + 1442695040888963407u;
+                input.values.push_back((double)(state >> 11) / 9007199254740992.0);
+            }
+            haveInput = true;
         } else if (option == "--shape") {
             std::string shape = value();
             std::vector<size_t> sizes;
@@ -408,7 +424,7 @@ int main(int argc, char **argv) {
             usage("unknown option " + option);
         }
     }
-    if (!haveInput) usage("no input: give --matrix, --file or --shape");
+    if (!haveInput) usage("no input: give --matrix, --file, --uniform or --shape");
     if (pages > 1) {
         // The same values on every page: a rows x columns x pages array.
         std::vector<double> one = input.values;
