@@ -45,8 +45,9 @@ bool addToSkyline(Skyline *skyline, int32_t j, const double *point);
 // The search of the contract above; *at is set to where the member's
 // coordinates are kept.
 int32_t searchSkyline(const Skyline *skyline, const Query &q, const double **at);
-// Hands the members to forest, oldest first, and marks the skyline outgrown. Members it dropped are never an answer, so the forest does
-// without them. False only when memory runs out.
+// Hands the members to forest, oldest first, and marks the skyline outgrown.
+// Members it dropped are never an answer, so the forest does without them.
+// False only when memory runs out.
 bool moveToForest(Skyline *skyline, FrontForest *forest, int32_t splitFrom);
 void releaseSkyline(Skyline *skyline);
 
