@@ -35,13 +35,9 @@ bool sortBy(CallKind kind, const Workload &w, FrontTable *table, int32_t **order
     return outcome == SORT_DONE;
 }
 
-// The presort as sortFronts runs it: N, M and f set, then presort().
 bool callOnce(CallKind kind, const Workload &w) {
     if (kind == CALL_PRESORT) {
-        f = w.values.data();
-        N = w.rows;
-        M = w.columns;
-        int32_t *order = presort();
+        int32_t *order = presortOf(w);
         calvorinReleaseMemory(order);
         return order != nullptr;
     }
@@ -73,14 +69,27 @@ bool outcomeOf(CallKind kind, const Workload &w, Outcome *out) {
     FrontTable table = {};
     int32_t *order = nullptr;
     if (!sortBy(kind, w, &table, &order)) return false;
-    for (int32_t k = 0; k < table.frontCount; ++k)
-        out->fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
+    out->fronts = frontsOf(table);
     out->count = table.comparisonCount;
     releaseSortResult(&table, order);
     return true;
 }
 
 }  // namespace
+
+int32_t *presortOf(const Workload &w) {
+    f = w.values.data();
+    N = w.rows;
+    M = w.columns;
+    return presort();
+}
+
+std::vector<std::vector<int32_t>> frontsOf(const FrontTable &table) {
+    std::vector<std::vector<int32_t>> fronts;
+    for (int32_t k = 0; k < table.frontCount; ++k)
+        fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
+    return fronts;
+}
 
 CallTimes timeCalls(const Workload &w) {
     CallTimes times;

@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "calvorin.h"
 #include "workload.h"
+
+// The presort as sortFronts runs it: N, M and f set to w, then presort().
+// The caller releases the order; null when memory ran out.
+int32_t *presortOf(const Workload &w);
+
+// The fronts a sort left in table, front by front, as row numbers.
+std::vector<std::vector<int32_t>> frontsOf(const FrontTable &table);
 
 // sortFronts, sortFrontsWith(PROBE_FAST), sortFrontsWith(PROBE_REFERENCE)
 // and the core's presort() alone.

@@ -24,8 +24,7 @@ SortRun timeSort(ProbeMethod method, const Workload &w, const RepeatPolicy &repe
             double took = secondsSince(start);
             if (!ok) return -1.0;
             if (run == 0) {
-                for (int32_t k = 0; k < table.frontCount; ++k)
-                    out.fronts.emplace_back(table.fronts[k], table.fronts[k] + table.frontSize[k]);
+                out.fronts = frontsOf(table);
                 out.comparisonCount = table.comparisonCount;
             }
             releaseSortResult(&table, order);
@@ -37,17 +36,14 @@ SortRun timeSort(ProbeMethod method, const Workload &w, const RepeatPolicy &repe
     return out;
 }
 
-// The presort alone, as sortFronts runs it: N, M and f set, then presort().
+// The presort alone, as sortFronts runs it.
 std::optional<double> timePresort(const Workload &w, const RepeatPolicy &repeat) {
     bool ok;
     std::vector<double> seconds = timeRepeated(
         repeat,
         [&](int) {
-            f = w.values.data();
-            N = w.rows;
-            M = w.columns;
             auto start = std::chrono::steady_clock::now();
-            int32_t *order = presort();
+            int32_t *order = presortOf(w);
             double took = secondsSince(start);
             if (order == nullptr) return -1.0;
             calvorinReleaseMemory(order);

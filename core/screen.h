@@ -44,7 +44,9 @@ inline uint32_t laneBits(LaneMask mask) {
 // Four members whose coordinate m stands at first + m * stride, one lane
 // each: as bits, those whose sketch is not worse than the candidate's single
 // precision coordinates in any coordinate, every coordinate without a branch.
-template <int32_t D>
+// With Above, those that the candidate is not worse than instead. A NaN lane
+// passes neither way.
+template <int32_t D, bool Above = false>
 inline uint32_t screenFour(const float *first, size_t stride, const float *single, int32_t d) {
     const int32_t n = D > 0 ? D : d;
     LaneMask pass = {-1, -1, -1, -1};
@@ -52,7 +54,7 @@ inline uint32_t screenFour(const float *first, size_t stride, const float *singl
         Lanes lanes;
         memcpy(&lanes, first + (size_t)m * stride, sizeof lanes);
         const Lanes limit = {single[m], single[m], single[m], single[m]};
-        pass &= (LaneMask)(lanes <= limit);
+        pass &= Above ? (LaneMask)(lanes >= limit) : (LaneMask)(lanes <= limit);
     }
     return laneBits(pass);
 }

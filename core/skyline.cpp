@@ -34,20 +34,6 @@ inline uint32_t heldLanes(int32_t count, int32_t first) {
     return count - first >= 4 ? 15u : (1u << (count - first)) - 1;
 }
 
-// Of the four members from first on, as bits, those whose single-precision
-// coordinates are all at or above limit's: every member that limit's point
-// is not worse than, and maybe more; never a dropped one.
-inline uint32_t screenAbove(const Skyline *skyline, int32_t first, const float *limit) {
-    LaneMask pass = {-1, -1, -1, -1};
-    for (int32_t m = 0; m < D; ++m) {
-        Lanes lanes;
-        memcpy(&lanes, skyline->single + (size_t)m * skyline->room + first, sizeof lanes);
-        const Lanes bound = {limit[m], limit[m], limit[m], limit[m]};
-        pass &= (LaneMask)(lanes >= bound);
-    }
-    return laneBits(pass);
-}
-
 inline bool droppedAt(const Skyline *skyline, int32_t i) { return skyline->single[i] != skyline->single[i]; }
 
 // Closes the gaps the dropped members left, keeping the order.
@@ -75,7 +61,9 @@ bool addToSkyline(Skyline *skyline, int32_t j, const double *point) {
     float single[D];
     for (int32_t m = 0; m < D; ++m) single[m] = (float)point[m];
     for (int32_t first = 0; first < skyline->count; first += 4) {
-        uint32_t maybe = screenAbove(skyline, first, single);
+        // Every member the newcomer is not worse than, and maybe more; never
+        // a dropped one.
+        uint32_t maybe = screenFour<D, true>(skyline->single + first, (size_t)skyline->room, single, D);
         if (maybe == 0) continue;
         for (maybe &= heldLanes(skyline->count, first); maybe != 0; maybe &= maybe - 1) {
             const int32_t i = first + __builtin_ctz(maybe);
@@ -123,10 +111,8 @@ bool moveToForest(Skyline *skyline, FrontForest *forest, int32_t splitFrom) {
         if (droppedAt(skyline, i)) continue;
         if (!addToForest(forest, skyline->memberIndex[i], skyline->point + (size_t)i * D, D, splitFrom)) return false;
     }
-    calvorinReleaseMemory(skyline->memberIndex);
-    calvorinReleaseMemory(skyline->point);
-    calvorinReleaseMemory(skyline->single);
-    *skyline = Skyline{true, 0, 0, 0, nullptr, nullptr, nullptr};
+    releaseSkyline(skyline);
+    skyline->outgrown = true;
     return true;
 }
 

@@ -62,11 +62,10 @@ d = zeros(N, 1);
 for m = 1:size(P, 2)
     [~, by_value] = sort(P(:, m));
     unknown = isnan(P(by_value, m));
-    [~, by_group] = sort(2 * rank(by_value) + unknown);
+    [group, by_group] = sort(2 * rank(by_value) + unknown);
     order = by_value(by_group);
     x = P(order, m);
     known = ~unknown(by_group);
-    group = 2 * rank(order) + ~known;
     first = [true; group(2:end) ~= group(1:end - 1)];
     last = [group(1:end - 1) ~= group(2:end); true];
     run_of = cumsum(first);
