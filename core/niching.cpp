@@ -1,6 +1,7 @@
 #include "niching.h"
 
 #include "memory.h"
+#include "selectionparts.h"
 
 // DEAP's selNSGA3 is the executable reference for every step but two, where
 // it departs from the paper's algorithm:
@@ -319,4 +320,50 @@ extern "C" bool calvorinNicheSurvivors(const NicheCandidates *candidates, const 
         for (int32_t i = 0; i < count; ++i) distance[candidates->considered[i] - 1] = lineDistance[i];
     calvorinReleaseMemory(block);
     return done;
+}
+
+extern "C" SelectOutcome calvorinSelectReference(const double *values, int32_t rows, int32_t columns,
+                                                 const double *violation, int32_t violationColumns, int32_t survivors,
+                                                 const ReferenceSet *reference, NicheMemory *memory,
+                                                 const double *draws, int32_t *chosen, int32_t *rank,
+                                                 double *distance) {
+    if (columns < 1 || rows < 0 || survivors < 0 || survivors > rows || (values == nullptr && rows > 0) ||
+        (violation != nullptr && violationColumns < 0) || reference->count < 1)
+        return SELECT_BAD_INPUT;
+    if (rows == 0) return SELECT_DONE;
+    Fronts fronts = {};
+    const bool sorted = violation != nullptr
+                            ? calvorinConstrainedFronts(values, rows, columns, violation, violationColumns, &fronts)
+                            : calvorinParetoFronts(values, rows, columns, &fronts);
+    if (!sorted) return SELECT_OUT_OF_MEMORY;
+    for (int32_t k = 0; k < fronts.count; ++k)
+        for (int32_t i = fronts.start[k]; i < fronts.start[k + 1]; ++i) rank[fronts.members[i] - 1] = k + 1;
+    for (int32_t r = 0; r < rows; ++r) distance[r] = __builtin_inf();
+    if (survivors == 0) {
+        calvorinReleaseFronts(&fronts);
+        return SELECT_DONE;
+    }
+    // S_t: fronts up to the first that reaches survivors (the cut front, or
+    // the last whole one when they fit exactly).
+    int32_t last = 0;
+    while (fronts.start[last + 1] < survivors) ++last;
+    const int32_t count = fronts.start[last + 1];
+    const int32_t cutStart = count > survivors ? fronts.start[last] : count;
+    // Front by front in ascending row number: where each front's next row goes.
+    int32_t *considered = (int32_t *)calvorinAllocateMemory(((size_t)count + last + 1) * sizeof(int32_t));
+    if (considered == nullptr) {
+        calvorinReleaseFronts(&fronts);
+        return SELECT_OUT_OF_MEMORY;
+    }
+    int32_t *next = considered + count;
+    for (int32_t k = 0; k <= last; ++k) next[k] = fronts.start[k];
+    for (int32_t r = 0; r < rows; ++r)
+        if (rank[r] <= last + 1) considered[next[rank[r] - 1]++] = r + 1;
+    calvorinReleaseFronts(&fronts);
+    for (int32_t i = 0; i < cutStart; ++i) chosen[i] = considered[i];
+    const NicheCandidates candidates = {values, rows, columns, considered, count, cutStart};
+    const bool done = calvorinNicheSurvivors(&candidates, reference, memory, survivors - cutStart, draws,
+                                             chosen + cutStart, distance);
+    calvorinReleaseMemory(considered);
+    return done ? SELECT_DONE : SELECT_OUT_OF_MEMORY;
 }

@@ -20,7 +20,7 @@
 #ifndef CALVORIN_NICHING_H
 #define CALVORIN_NICHING_H
 
-#include "calvorin.h"
+#include "selection.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -94,6 +94,21 @@ bool calvorinNiche(const NicheCandidates *candidates, const int32_t *niche, cons
 // considered row r, and the pick rows taken from the cut front to picked.
 bool calvorinNicheSurvivors(const NicheCandidates *candidates, const ReferenceSet *reference, NicheMemory *memory,
                             int32_t pick, const double *draws, int32_t *picked, double *distance);
+
+// NSGA-III's survivors, as calvorinSelect chooses NSGA-II's: the same fronts
+// (with violation as calvorinSelect takes it) and the same whole fronts in
+// ascending row number, then the pick rows calvorinNiche takes from the cut
+// front, in the order taken. S_t is the whole fronts and the cut front, each
+// in ascending row number. rank receives every row's front number, distance
+// every row's distance to its reference line (Inf behind the cut front, and
+// for every row when survivors is 0). draws holds 2 * survivors uniform
+// numbers in [0, 1), of which the niching reads at most twice as many as it
+// picks. memory is updated unless survivors is 0. reference has as many
+// columns as values.
+SelectOutcome calvorinSelectReference(const double *values, int32_t rows, int32_t columns, const double *violation,
+                                      int32_t violationColumns, int32_t survivors, const ReferenceSet *reference,
+                                      NicheMemory *memory, const double *draws, int32_t *chosen, int32_t *rank,
+                                      double *distance);
 
 #ifdef __cplusplus
 }

@@ -269,22 +269,62 @@ TEST(Niching, TakesEachRowOnceAndFillsTheEmptiestNiches) {
     }
 }
 
+// Rows 1-3 form the first front, 4-6 the second, 7 the third.
+const std::vector<std::vector<double>> layered = {{0, 1}, {0.5, 0.5}, {1, 0}, {0.2, 1.5}, {1.2, 1.2},
+                                                  {1.5, 0.2}, {2, 2}};
+
+struct Selected {
+    SelectOutcome outcome;
+    std::vector<int32_t> chosen, rank;
+    std::vector<double> distance;
+};
+
+Selected selectReference(int32_t survivors, const std::vector<double> &violation = {}) {
+    Worked w = worked(layered);
+    ReferenceSet reference = w.set();
+    Memory memory(2);
+    const std::vector<double> draws(2 * survivors + 1, 0.5);
+    Selected s{SELECT_DONE, std::vector<int32_t>(survivors), std::vector<int32_t>(7), std::vector<double>(7)};
+    s.outcome = calvorinSelectReference(w.rows.values.data(), 7, 2, violation.empty() ? nullptr : violation.data(), 1,
+                                        survivors, &reference, &memory.memory, draws.data(), s.chosen.data(),
+                                        s.rank.data(), s.distance.data());
+    return s;
+}
+
+TEST(Niching, SelectsWholeFrontsThenNiches) {
+    Selected four = selectReference(4);
+    ASSERT_EQ(four.outcome, SELECT_DONE);
+    EXPECT_EQ(four.rank, std::vector<int32_t>({1, 1, 1, 2, 2, 2, 3}));
+    // The first front whole, then one row of the second, by niching.
+    ASSERT_EQ(four.chosen.size(), 4u);
+    EXPECT_EQ(std::vector<int32_t>(four.chosen.begin(), four.chosen.begin() + 3), std::vector<int32_t>({1, 2, 3}));
+    EXPECT_GE(four.chosen[3], 4);
+    EXPECT_LE(four.chosen[3], 6);
+    EXPECT_EQ(four.distance[6], INFINITY);  // behind the cut front
+    for (int r = 0; r < 6; ++r) EXPECT_LT(four.distance[r], INFINITY) << r;
+
+    // An exact fit takes the fronts whole; no survivors reads nothing.
+    EXPECT_EQ(selectReference(6).chosen, std::vector<int32_t>({1, 2, 3, 4, 5, 6}));
+    Selected none = selectReference(0);
+    EXPECT_EQ(none.outcome, SELECT_DONE);
+    EXPECT_EQ(none.distance, std::vector<double>(7, INFINITY));
+    // Constraints decide the fronts: only row 7 is feasible.
+    Selected constrained = selectReference(1, {1, 1, 1, 1, 1, 1, 0});
+    EXPECT_EQ(constrained.chosen, std::vector<int32_t>({7}));
+    EXPECT_EQ(constrained.rank, std::vector<int32_t>({2, 2, 2, 2, 2, 2, 1}));
+    EXPECT_EQ(selectReference(8).outcome, SELECT_BAD_INPUT);
+}
+
 TEST(Niching, FailedAllocationsLeaveNothingBehind) {
-    Worked w = worked({{0, 1}, {1, 0}, {0.45, 0.55}, {0.5, 0.5}, {0.9, 0.1}, {0.1, 0.9}});
-    const std::vector<double> draws(8, 0.5);
     for (int64_t successes = 0;; ++successes) {
         failAllocationAfter(successes);
-        NicheCandidates candidates = w.rows.candidates(2);
-        ReferenceSet reference = w.set();
-        Memory memory(2);
-        std::vector<int32_t> picked(3);
-        std::vector<double> distance(6);
-        bool done = calvorinNicheSurvivors(&candidates, &reference, &memory.memory, 3, draws.data(), picked.data(),
-                                           distance.data());
+        SelectOutcome outcome = selectReference(4).outcome;
         failAllocationAfter(-1);
         EXPECT_EQ(liveBlocks(), 0);
-        if (done) break;
+        if (outcome == SELECT_DONE) break;
+        EXPECT_EQ(outcome, SELECT_OUT_OF_MEMORY);
     }
+
 }
 
 }  // namespace
