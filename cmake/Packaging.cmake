@@ -1,7 +1,7 @@
 # The release archives, made with CPack from install rules:
 #   - a deliverable build: Calvorin-<version>-<platform>.zip, one folder
-#     Calvorin-<version>/ with the MEX-file, its help text, the functions of
-#     toolbox/, the licence and a short README.txt;
+#     Calvorin-<version>/ with the platform's MEX-files, their help texts,
+#     the functions of toolbox/, the licence and a short README.txt;
 #   - the native build: the GNU Octave package calvorin-<version>.tar.gz
 #     (component octave_package) and, through CPackSourceConfig.cmake, the
 #     source tree as Calvorin-<version>-source.tar.gz.
@@ -47,8 +47,14 @@ if(CALVORIN_MATLAB_DELIVERABLE)
   endif()
   configure_file(${PROJECT_SOURCE_DIR}/packaging/matlab/README.txt.in ${CMAKE_BINARY_DIR}/package/README.txt @ONLY)
 
+  # Every MEX-file of the platform.
+  get_property(mex_targets GLOBAL PROPERTY CALVORIN_MEX_TARGETS)
+  set(mex_files)
+  foreach(target ${mex_targets})
+    list(APPEND mex_files $<TARGET_FILE:${target}>)
+  endforeach()
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
-  install(FILES $<TARGET_FILE:calvorin_mex> ${CALVORIN_HELP_TEXT} ${toolbox} ${PROJECT_SOURCE_DIR}/LICENSE
+  install(FILES ${mex_files} ${CALVORIN_HELP_TEXT} ${toolbox} ${PROJECT_SOURCE_DIR}/LICENSE
     ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${folder})
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-${CALVORIN_MATLAB_PLATFORM})
