@@ -4,8 +4,9 @@ function build_mex(outdir)
 %   (Calvorin, calvorin_ranks, calvorin_crowding, calvorin_select) from the
 %   sources beside this file (the gateways in mex/) and the sorting core
 %   (core/, the files core/sources.txt lists) into the folder of this file,
-%   with Calvorin's help text Calvorin.m, which carries the version named in
-%   the sources' CMakeLists.txt. BUILD_MEX(OUTDIR) puts them into OUTDIR.
+%   each beside its help text: Calvorin.m, which carries the version named
+%   in the sources' CMakeLists.txt, and the others' from toolbox/.
+%   BUILD_MEX(OUTDIR) puts them into OUTDIR.
 %   Works from any current folder, in MATLAB (with a configured C++
 %   compiler, see "mex -setup C++") and in Octave (with mkoctfile).
 %
@@ -28,14 +29,15 @@ end
 % (hostmemory.cpp), not from the C library (core/memory.cpp), so that the
 % host can free it when it ends a call.
 core_sources = full_names(core, read_list(fullfile(core, 'sources.txt')));
-mexfiles = read_list(fullfile(here, 'mexfiles.txt'));
+% mexfiles.txt: per line the function's name, then its sources in mex/.
+[names, gateways] = split_entries(read_list(fullfile(here, 'mexfiles.txt')), here);
 includes = {['-I' here], ['-I' core]};
 
 % Only the two entry points may leave a file: names as plain as the core's
 % (N, M, f, compare) could bind to another library's in the host process.
 hidden = '-fvisibility=hidden';
 if exist('OCTAVE_VERSION', 'builtin') ~= 0
-    build_octave(outdir, mexfiles, here, core_sources, includes, hidden);
+    build_octave(outdir, names, gateways, [core_sources, {fullfile(here, 'hostmemory.cpp')}], includes, hidden);
 else
     % MATLAB's mex names the release it builds with through its own
     % mexfilerequiredapiversion; -largeArrayDims selects MEX API 7.3.
@@ -43,46 +45,54 @@ else
     if ~ispc
         flags = {['CXXFLAGS=$CXXFLAGS ' hidden]};
     end
-    for k = 1:numel(mexfiles)
-        words = regexp(mexfiles{k}, '\S+', 'match');
-        sources = [full_names(here, [words(2:end), {'hostmemory.cpp'}]), core_sources];
-        mex('-largeArrayDims', flags{:}, includes{:}, sources{:}, '-outdir', outdir, '-output', words{1});
+    for k = 1:numel(names)
+        sources = [gateways{k}, {fullfile(here, 'hostmemory.cpp')}, core_sources];
+        mex('-largeArrayDims', flags{:}, includes{:}, sources{:}, '-outdir', outdir, '-output', names{k});
     end
 end
 
-% The help text goes beside the MEX-file, where help Calvorin finds it,
-% with the version of the sources in its first line.
+% Each help text goes beside its MEX-file, where help finds it and where
+% the MEX-file takes precedence over it: Calvorin's with the version of the
+% sources in its first line, the others' from toolbox/.
 help_text = strrep(fileread(fullfile(here, 'Calvorin.m.in')), '@PROJECT_VERSION@', calvorin_version);
-target = fullfile(outdir, 'Calvorin.m');
-if ~exist(target, 'file') || ~strcmp(fileread(target), help_text)
+write_if_changed(fullfile(outdir, 'Calvorin.m'), help_text);
+for k = 1:numel(names)
+    if ~strcmp(names{k}, 'Calvorin')
+        toolbox = fullfile(fileparts(here), 'toolbox', [names{k} '.m']);
+        write_if_changed(fullfile(outdir, [names{k} '.m']), fileread(toolbox));
+    end
+end
+end
+
+function write_if_changed(target, text)
+if ~exist(target, 'file') || ~strcmp(fileread(target), text)
     file = fopen(target, 'w');
     if file < 0
         error('build_mex: cannot write %s', target);
     end
-    fwrite(file, help_text, 'char');
+    fwrite(file, text, 'char');
     fclose(file);
 end
 end
 
-function build_octave(outdir, mexfiles, here, core_sources, includes, hidden)
+function build_octave(outdir, names, gateways, shared, includes, hidden)
 % Each source compiled on its own, then each MEX-file linked from objects
 % named relative to OUTDIR: mkoctfile quotes neither the objects it makes of
 % several sources in the temporary folder nor the names it links, so a blank
-% in TMPDIR or OUTDIR would break them. The core and its allocator are
-% compiled once for all.
+% in TMPDIR or OUTDIR would break them. SHARED (the core and its allocator)
+% is compiled once for all.
 saved_flags = getenv('CXXFLAGS');
 saved_folder = pwd;
 setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' ' hidden]);
 cd(outdir);
 made = {};
 try
-    core_objects = compile([core_sources, {fullfile(here, 'hostmemory.cpp')}], 'core_', includes);
-    made = core_objects;
-    for k = 1:numel(mexfiles)
-        words = regexp(mexfiles{k}, '\S+', 'match');
-        objects = compile(full_names(here, words(2:end)), [words{1} '_'], includes);
+    shared_objects = compile(shared, 'shared_', includes);
+    made = shared_objects;
+    for k = 1:numel(names)
+        objects = compile(gateways{k}, [names{k} '_'], includes);
         made = [made, objects];
-        run_mkoctfile('--mex', objects{:}, core_objects{:}, '-o', [words{1} '.mex']);
+        run_mkoctfile('--mex', objects{:}, shared_objects{:}, '-o', [names{k} '.mex']);
     end
 catch failure
     finish(saved_flags, saved_folder, made);
@@ -128,6 +138,17 @@ if ~exist(file, 'file')
 end
 lines = strtrim(regexp(regexprep(fileread(file), '#[^\n]*', ''), '\n', 'split'));
 entries = lines(~cellfun(@isempty, lines));
+end
+
+function [names, sources] = split_entries(entries, folder)
+% Each entry's first word, and the rest as files of FOLDER.
+names = cell(size(entries));
+sources = cell(size(entries));
+for k = 1:numel(entries)
+    words = regexp(entries{k}, '\S+', 'match');
+    names{k} = words{1};
+    sources{k} = full_names(folder, words(2:end));
+end
 end
 
 function names = full_names(folder, names)

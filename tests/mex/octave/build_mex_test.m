@@ -19,6 +19,7 @@ addpath(output);
 entries = regexp(regexprep(fileread(fullfile(source, 'mexfiles.txt')), '#[^\n]*', ''), '^\s*(\w+)', 'tokens', 'lineanchors');
 for entry = entries
   assert(which(entry{1}{1}), fullfile(output, [entry{1}{1} '.mex']));
+  assert(exist(fullfile(output, [entry{1}{1} '.m']), 'file') == 2, ['no help text beside ' entry{1}{1} '.mex']);
 end
 assert(isempty(glob(fullfile(output, '*.o'))), 'build_mex left object files behind');
 assert(fileread(fullfile(output, 'Calvorin.m')), fileread(configured));
