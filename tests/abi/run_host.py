@@ -334,11 +334,13 @@ SELECTION_CASES = [
     ("calvorin_ranks", ["--in", "cell", "1;2 | 3 | 4", "--outputs", "1"],
      [f"output 1: {double(4, '1 1 2 3')}"]),
     ("calvorin_ranks", ["--in", "cell", "1;1", "--outputs", "1"],
-     ["error: calvorin_ranks: FRONTS must hold the row numbers 1 to 2, each exactly once"]),
+     ["error: calvorin_ranks: FRONTS must hold the row numbers 1 to 2, each exactly once (1 stands twice)",
+      "identifier: calvorin:ranks:rows"]),
     ("calvorin_crowding", ["--in", "double", CROWDING_P, "--in", "cell", "1;2;3;4 | 5", "--outputs", "2"],
      [f"output 1: {double(5, 'Inf 1.375 1.25 Inf Inf')}", f"output 2: {double(5, '1 1 1 1 2')}"]),
     ("calvorin_crowding", ["--in", "double", CROWDING_P, "--in", "cell", "1;2;3;4", "--outputs", "1"],
-     ["error: calvorin_crowding: P has 5 rows but FRONTS holds 4 row numbers"]),
+     ["error: calvorin_crowding: P has 5 rows but FRONTS holds 4 row numbers",
+      "identifier: calvorin:crowding:rowCount"]),
     ("calvorin_select", ["--in", "double", SELECT_P, "--in", "double", "3", "--outputs", "3"],
      [f"output 1: {double(3, '1 4 2')}", f"output 2: {double(6, '1 1 1 1 2 2')}",
       f"output 3: {double(6, 'Inf 1.375 1.25 Inf Inf Inf')}"]),
@@ -347,12 +349,13 @@ SELECTION_CASES = [
      [f"output 1: {double(4, '1 2 4 3')}", f"output 2: {double(6, '1 1 2 1 2 3')}",
       f"output 3: {double(6, 'Inf 2 Inf Inf Inf Inf')}"]),
     ("calvorin_select", ["--in", "double", SELECT_P, "--in", "double", "7", "--outputs", "1"],
-     ["error: calvorin_select: N must be a whole number from 0 to 6, the number of rows of P"]),
+     ["error: calvorin_select: N must be a whole number from 0 to 6, the number of rows of P",
+      "identifier: calvorin:select:survivors"]),
 ]
 
 
 def outputs_or_error(lines):
-    return [line for line in lines if line.startswith(("output ", "error:"))]
+    return [line for line in lines if line.startswith(("output ", "error:", "identifier:"))]
 
 
 def check_selection(host):

@@ -18,7 +18,7 @@
 // That input, given --inputs times, is Calvorin's matrix, and the outputs are
 // read as Calvorin's. Any other MEX-file's inputs are given one by one, in
 // order, and its outputs are printed as they are ("output 1: double 3x1 [1;
-// 4; 2]"):
+// 4; 2]"); an error's identifier follows its message ("identifier: ...").
 //   --in double|single|int32|logical "<rows>"   a matrix, rows as for --matrix ("" is 0x0)
 //   --in file <text file>                        a double matrix read from a file
 //   --in char <text>                             a character row
@@ -344,6 +344,8 @@ Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const std::ve
         }
     } else {
         outcome.result = std::string("error: ") + message + "\n";
+        const char *identifier = hostErrorIdentifier();
+        if (*identifier != '\0') outcome.result += std::string("identifier: ") + identifier + "\n";
     }
 
     // What MATLAB does after a call: the outputs (or, after an error, whatever
