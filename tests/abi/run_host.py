@@ -381,9 +381,13 @@ def check_selection(host):
         for rows, columns, seed in ((3000, 2, 1), (2000, 5, 3)):
             path = write_population(host, f"select-{rows}x{columns}.txt", random_rows(rows, columns, seed))
             call = ["--in", "double", str(rows // 2), "--outputs", "3"]
-            _, through_host = host.run("--in", "file", host.path(path), *call, mex=functions["calvorin_select"])
+            code, through_host = host.run("--in", "file", host.path(path), *call, mex=functions["calvorin_select"],
+                                          accept=(0, 1))
             _, native = host.native("--in", "file", path, *call, function="calvorin_select")
-            if not outputs_or_error(native) or outputs_or_error(through_host) != outputs_or_error(native):
+            if code != 0:
+                problems.append(f"calvorin_select on {path}: exit {code}\n" + "\n".join(
+                    line for line in through_host if not line.startswith("output ")))
+            elif not outputs_or_error(native) or outputs_or_error(through_host) != outputs_or_error(native):
                 problems.append(f"calvorin_select on {path}: through the host and natively differ")
     return problems
 
