@@ -58,19 +58,19 @@ function(calvorin_octave_package staging)
   list(REMOVE_DUPLICATES mex_sources)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/*.h ${PROJECT_SOURCE_DIR}/mex/*.h)
   list(FILTER headers EXCLUDE REGEX "/mex/octave/")
-  set(src_files ${core_sources} ${mex_sources} ${headers}
+  set(sources ${core_sources} ${mex_sources} ${headers}
     ${PROJECT_SOURCE_DIR}/core/sources.txt ${PROJECT_SOURCE_DIR}/mex/mexfiles.txt)
-  # Each where it stands in the sources, under src/.
+  set(src_files ${sources} ${templates}/Makefile)
+  # Each where it stands in the sources, under src/, beside the Makefile.
   set(src_members Makefile)
   set(src_copies COMMAND ${CMAKE_COMMAND} -E copy ${templates}/Makefile ${tree}/src/Makefile)
-  foreach(file ${src_files})
+  foreach(file ${sources})
     file(RELATIVE_PATH member ${PROJECT_SOURCE_DIR} ${file})
     get_filename_component(folder ${tree}/src/${member} DIRECTORY)
     list(APPEND src_members ${member})
     list(APPEND src_copies COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
       COMMAND ${CMAKE_COMMAND} -E copy ${file} ${tree}/src/${member})
   endforeach()
-  list(APPEND src_files ${templates}/Makefile)
   set(top_files ${generated}/DESCRIPTION ${templates}/INDEX ${templates}/post_install.m)
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
   set(inst_files ${generated}/Calvorin.m ${toolbox})
