@@ -176,14 +176,18 @@ ARGUMENT_CHECKS = [
 ]
 
 
+def release_line(host):
+    return f"api: 0x{host.args.release:X} 0x{API_VERSION:08X}"
+
+
 def check_examples(host):
-    release_line = f"api: 0x{host.args.release:X} 0x{API_VERSION:08X}"
+    release = release_line(host)
     cases = ARGUMENT_CHECKS + [(["--matrix", rows], expected) for _, rows, expected in worked_examples(host.args.examples)]
     problems = []
     for options, expected in cases:
         _, lines = host.run(*options)
-        if release_line not in lines:
-            problems.append(f"{options}: no '{release_line}' in\n" + "\n".join(lines))
+        if release not in lines:
+            problems.append(f"{options}: no '{release}' in\n" + "\n".join(lines))
         if result(lines) != expected:
             problems.append(f"{options}: gave {result(lines)}, expected {expected}")
     return problems
@@ -359,8 +363,9 @@ def outputs_or_error(lines):
 
 
 def check_selection(host):
-    """Each case once, and each allocation of a case that returns failing
-    in turn; the driver exits 1 on anything left behind or malformed."""
+    """Each case once, with the release and API version each file reports,
+    and each allocation of a case that returns failing in turn; the driver
+    exits 1 on anything left behind or malformed."""
     problems = []
     functions = dict(host.args.also)
     for name in sorted(set(functions) - {case[0] for case in SELECTION_CASES}):
@@ -371,8 +376,9 @@ def check_selection(host):
             continue
         refusal = expected[0].startswith("error:")
         code, lines = host.run(*options, *([] if refusal else ["--sweep"]), mex=functions[function], accept=(0, 1))
-        if outputs_or_error(lines)[:len(expected)] != expected:
-            problems.append(f"{function} {options}: gave {outputs_or_error(lines)}, expected {expected}")
+        if outputs_or_error(lines)[:len(expected)] != expected or release_line(host) not in lines:
+            problems.append(f"{function} {options}: gave {outputs_or_error(lines)}, expected {expected} "
+                            f"after '{release_line(host)}'")
         swept = refusal or all(any(line.endswith(text) for line in lines)
                                for text in (f"all clean, {HOST_MEMORY}", "sweep: the result afterwards is unchanged"))
         if code != 0 or not swept:
