@@ -53,16 +53,17 @@ extern const char *const populationText;
 // FRONTS, the first output of Calvorin or fronts of the caller's own: a
 // column cell array of real double columns (full or sparse) that together
 // hold the row numbers 1 ... N exactly once. An empty column (0-by-1) is a
-// front without members: it takes its number. The layout and every cell's
-// class are checked before anything is allocated; then the members are read
-// once into host memory (opened here, closed by the caller) and ranked into
-// rank (N entries, allocated here). *rows is N.
+// front without members: it takes its number. The cells are read once,
+// into host memory (opened here): the members (list), and every row's front
+// number (rank, N entries; rows is N). closeFronts releases them and closes
+// the host memory; a refusal has done so already.
 typedef struct GivenFronts {
     FrontList list;
     int32_t rows;
     int32_t *rank;
 } GivenFronts;
 bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *fronts);
+void closeFronts(GivenFronts *fronts);
 
 // Row numbers and front numbers as MATLAB receives them: a double column.
 mxArray *doubleColumn(const int32_t *values, int32_t count);

@@ -3,7 +3,6 @@
 // number. Arguments and refusals as arguments.h reads them, FRONTS first as
 // 1.1.0 checked them; the core ranks the rows and measures the distances.
 #include "arguments.h"
-#include "hostmemory.h"
 
 namespace {
 
@@ -25,14 +24,14 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     if (!readFronts(&crowding, inputs[1], &fronts)) return;
     Population population;
     if (!readPopulation(inputs[0], &population)) {
-        closeHostMemory();
+        closeFronts(&fronts);
         refuse(&crowding, "population", populationText);
         return;
     }
     if (population.rows != fronts.rows) {
-        closeHostMemory();
         Message text;
         text << "P has " << population.rows << " rows but FRONTS holds " << fronts.rows << " row numbers";
+        closeFronts(&fronts);
         refuse(&crowding, "rowCount", text.value());
         return;
     }
@@ -41,10 +40,10 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     outputs[0] = distance;
     if (!calvorinCrowding(population.values, population.rows, population.columns, fronts.rank,
                           fronts.list.frontCount, mxGetPr(distance))) {
-        closeHostMemory();
+        closeFronts(&fronts);
         refuse(&crowding, "memory", "out of memory: the crowding distances could not be measured");
         return;
     }
     if (outputCount == 2) outputs[1] = doubleColumn(fronts.rank, fronts.rows);
-    closeHostMemory();
+    closeFronts(&fronts);
 }

@@ -47,6 +47,7 @@ void mexErrMsgIdAndTxt(const char *identifier, const char *format, ...);
 // out the host ends the MEX call, and frees the call's arrays and memory.
 size_t mxGetM(const mxArray *array);
 size_t mxGetN(const mxArray *array);
+size_t mxGetNumberOfElements(const mxArray *array);
 mwSize mxGetNumberOfDimensions_730(const mxArray *array);
 bool mxIsDouble(const mxArray *array);
 bool mxIsSparse(const mxArray *array);

@@ -2,7 +2,6 @@
 // front number of every row. Arguments and refusals as arguments.h reads
 // them; the core numbers the rows (calvorinRankFronts).
 #include "arguments.h"
-#include "hostmemory.h"
 
 namespace {
 
@@ -23,5 +22,5 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     GivenFronts fronts;
     if (!readFronts(&ranking, inputs[0], &fronts)) return;
     outputs[0] = doubleColumn(fronts.rank, fronts.rows);
-    closeHostMemory();
+    closeFronts(&fronts);
 }

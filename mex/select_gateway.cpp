@@ -56,6 +56,14 @@ int64_t firstNaN(const double *values, size_t count) {
     return -1;
 }
 
+// Gives back the blocks of the choice and closes the host memory.
+void release(int32_t *chosen, int32_t *rank, double *distance) {
+    calvorinReleaseMemory(chosen);
+    calvorinReleaseMemory(rank);
+    calvorinReleaseMemory(distance);
+    closeHostMemory();
+}
+
 }  // namespace
 
 extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[], int inputCount,
@@ -120,7 +128,7 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
                                  chosen, rank, distance);
     }
     if (outcome != SELECT_DONE) {
-        closeHostMemory();
+        release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
         refuse(&selection, outcome == SELECT_BAD_INPUT ? "population" : "memory",
                outcome == SELECT_BAD_INPUT ? populationText : "out of memory: the survivors could not be chosen");
         return;
@@ -128,5 +136,5 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     outputs[0] = doubleColumn(chosen, survivors);
     if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
     if (distanceOutput != nullptr) outputs[2] = distanceOutput;
-    closeHostMemory();
+    release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
 }

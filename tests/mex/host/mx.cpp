@@ -226,6 +226,11 @@ size_t mxGetM(const mxArray *array) { return checked(array, "mxGetM of an invali
 
 size_t mxGetN(const mxArray *array) { return checked(array, "mxGetN of an invalid array")->columns; }
 
+size_t mxGetNumberOfElements(const mxArray *array) {
+    const mxArray *a = checked(array, "mxGetNumberOfElements of an invalid array");
+    return a->rows * a->columns;
+}
+
 mwSize mxGetNumberOfDimensions_730(const mxArray *array) {
     return checked(array, "mxGetNumberOfDimensions_730 of an invalid array")->dimensions;
 }
