@@ -86,6 +86,8 @@ void *mxMalloc(size_t size);
 void *mxCalloc(size_t count, size_t size);
 void *mxRealloc(void *block, size_t size);
 void mxFree(void *block);
+// Frees an array the MEX-file made and no output holds, and what it holds.
+void mxDestroyArray(mxArray *array);
 
 #ifdef __cplusplus
 }

@@ -142,21 +142,24 @@ bool readOptions(int inputCount, const mxArray *inputs[], Options *options) {
 }
 
 // The niching's 2 * survivors uniform numbers, from the host's own rand, so
-// that seeding the host's generator reproduces a run. A rand of the user's
-// that shadows the host's must still give numbers in [0, 1]: the niching
-// indexes by them.
-bool drawUniform(int32_t survivors, const double **draws) {
+// that seeding the host's generator reproduces a run: *drawn, which the
+// caller destroys (null when nothing is drawn). A rand of the user's that
+// shadows the host's must still give numbers in [0, 1]: the niching indexes
+// by them.
+bool drawUniform(int32_t survivors, mxArray **drawn, const double **draws) {
+    *drawn = nullptr;
     *draws = nullptr;
     if (survivors == 0) return true;
     const size_t count = 2 * (size_t)survivors;
     mxArray *size[2] = {mxCreateDoubleScalar((double)count), mxCreateDoubleScalar(1.0)};
-    mxArray *drawn = nullptr;
-    if (mexCallMATLAB(1, &drawn, 2, size, "rand") != 0 || drawn == nullptr || !isRealMatrix(drawn) ||
-        mxGetNumberOfElements(drawn) != count) {
+    const int failed = mexCallMATLAB(1, drawn, 2, size, "rand");
+    mxDestroyArray(size[0]);
+    mxDestroyArray(size[1]);
+    if (failed != 0 || *drawn == nullptr || !isRealMatrix(*drawn) || mxGetNumberOfElements(*drawn) != count) {
         refuse(&selection, "rand", "rand(2 * N, 1) did not give 2 * N uniform numbers");
         return false;
     }
-    const double *u = mxGetPr(drawn);
+    const double *u = mxGetPr(*drawn);
     for (size_t i = 0; i < count; ++i) {
         if (!(u[i] >= 0 && u[i] <= 1)) {
             refuse(&selection, "rand", "rand(2 * N, 1) gave a number outside [0, 1]");
@@ -184,7 +187,8 @@ mxArray *memoryStruct(const NicheMemory *memory, int32_t columns) {
     return result;
 }
 
-void release(int32_t *chosen, int32_t *rank, double *distance, double *state) {
+void release(int32_t *chosen, int32_t *rank, double *distance, double *state, mxArray *drawn) {
+    mxDestroyArray(drawn);
     calvorinReleaseMemory(chosen);
     calvorinReleaseMemory(rank);
     calvorinReleaseMemory(distance);
@@ -235,8 +239,9 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
     if (!readReference(options.reference, columns, &reference)) return;
     const double *ideal = nullptr, *worst = nullptr, *extremes = nullptr;
     if (options.memory != nullptr && !readMemory(options.memory, columns, &ideal, &worst, &extremes)) return;
+    mxArray *drawn = nullptr;
     const double *draws = nullptr;
-    if (!drawUniform(survivors, &draws)) return;
+    if (!drawUniform(survivors, &drawn, &draws)) return;
 
     mxArray *distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
     openHostMemory();
@@ -261,7 +266,7 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
                                           &reference, &memory, draws, chosen, rank, distance);
     }
     if (outcome != SELECT_DONE) {
-        release(chosen, rank, ownDistance, state);
+        release(chosen, rank, ownDistance, state, drawn);
         refuse(&selection, outcome == SELECT_BAD_INPUT ? "population" : "memory",
                outcome == SELECT_BAD_INPUT ? populationText : "out of memory: the survivors could not be chosen");
         return;
@@ -270,5 +275,5 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
     if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
     if (distanceOutput != nullptr) outputs[2] = distanceOutput;
     if (outputCount >= 4) outputs[3] = memoryStruct(&memory, columns);
-    release(chosen, rank, ownDistance, state);
+    release(chosen, rank, ownDistance, state, drawn);
 }

@@ -27,7 +27,6 @@ typedef enum HostClass {
 
 // libmx functions the gateway does not call but a caller does.
 mxArray *mxDuplicateArray(const mxArray *array);
-void mxDestroyArray(mxArray *array);
 
 // libmx, for the driver. Arrays made here are live like any other, and are
 // not the call's. A matrix too large to hold is made without storage: only
