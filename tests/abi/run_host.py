@@ -26,8 +26,8 @@ file under qemu). CHECK is one of:
   selection     the other MEX-files: the worked cases of their help texts,
                 a refusal each, the constrained selection and NSGA-III's,
                 every one with each host allocation failing in turn; and
-                calvorin_select on
-                random populations, against the native build
+                calvorin_select on random populations, against the native
+                build
   loader        the Mach-O loader refuses a truncated copy, a copy for the
                 other CPU and a copy with an import it does not provide
 Prints what is wrong and exits 1, or exits 0."""
