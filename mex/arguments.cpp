@@ -74,6 +74,8 @@ void refuse(const Gateway *gateway, const char *reason, const char *text) {
     mexErrMsgIdAndTxt(identifier.value(), message.value());
 }
 
+void refuseMemory(const Gateway *gateway) { refuse(gateway, "memory", gateway->memoryText); }
+
 const char *const populationText = "P must be a real, full double matrix with at least one column";
 
 bool readPopulation(const mxArray *array, Population *population) {
@@ -105,7 +107,7 @@ bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *front
     const double **values = static_cast<const double **>(calvorinAllocateMemory((count + 1) * sizeof(double *)));
     fronts->list.start = start;
     if (start == nullptr || values == nullptr) {
-        refuseFronts(gateway, "memory", "out of memory: the fronts could not be read", fronts, values);
+        refuseFronts(gateway, "memory", gateway->memoryText, fronts, values);
         return false;
     }
 
@@ -131,7 +133,7 @@ bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *front
     fronts->list.members = members;
     fronts->rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)n * sizeof(int32_t)));
     if (members == nullptr || fronts->rank == nullptr) {
-        refuseFronts(gateway, "memory", "out of memory: the fronts could not be read", fronts, values);
+        refuseFronts(gateway, "memory", gateway->memoryText, fronts, values);
         return false;
     }
     for (size_t k = 0; k < count; ++k) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const Gateway selection = {"calvorin_select", "select"};
+const Gateway selection = {"calvorin_select", "select", "out of memory: the survivors could not be chosen"};
 
 // n: a real numeric scalar of any numeric class (not logical, not char),
 // whole, from 0 to rows.
@@ -114,7 +114,8 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
         }
     }
 
-    // The core writes the distances straight into D when it is asked for.
+    // The core writes the distances straight into D when it is asked for; a
+    // failure leaves nothing of it.
     mxArray *distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
     openHostMemory();
     int32_t *chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
@@ -128,9 +129,13 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
                                  chosen, rank, distance);
     }
     if (outcome != SELECT_DONE) {
+        if (distanceOutput != nullptr) mxDestroyArray(distanceOutput);
         release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
-        refuse(&selection, outcome == SELECT_BAD_INPUT ? "population" : "memory",
-               outcome == SELECT_BAD_INPUT ? populationText : "out of memory: the survivors could not be chosen");
+        if (outcome == SELECT_BAD_INPUT) {
+            refuse(&selection, "population", populationText);
+        } else {
+            refuseMemory(&selection);
+        }
         return;
     }
     outputs[0] = doubleColumn(chosen, survivors);
