@@ -51,12 +51,10 @@ Message &Message::operator<<(const char *part) {
 Message &Message::operator<<(int64_t number) {
     char digits[24];
     int count = 0;
-    uint64_t left = number < 0 ? 0 - (uint64_t)number : (uint64_t)number;
     do {
-        digits[count++] = (char)('0' + left % 10);
-        left /= 10;
-    } while (left > 0);
-    if (number < 0) digits[count++] = '-';
+        digits[count++] = (char)('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
     char inOrder[24];
     for (int i = 0; i < count; ++i) inOrder[i] = digits[count - 1 - i];
     inOrder[count] = '\0';

@@ -27,7 +27,7 @@ class Message {
 public:
     Message() : length(0) { text[0] = '\0'; }
     Message &operator<<(const char *part);
-    Message &operator<<(int64_t number);
+    Message &operator<<(int64_t number);  // a count or a row number, never below 0
     const char *value() const { return text; }
 
 private:

@@ -120,9 +120,10 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     openHostMemory();
     int32_t *chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
     int32_t *rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)rows * sizeof(int32_t)));
-    double *distance = distanceOutput != nullptr
-                           ? mxGetPr(distanceOutput)
-                           : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    double *distanceBlock = distanceOutput != nullptr
+                                ? nullptr
+                                : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    double *distance = distanceOutput != nullptr ? mxGetPr(distanceOutput) : distanceBlock;
     SelectOutcome outcome = SELECT_OUT_OF_MEMORY;
     if (chosen != nullptr && rank != nullptr && (distance != nullptr || rows == 0)) {
         outcome = calvorinSelect(population.values, rows, population.columns, violation, constraints, survivors,
@@ -130,7 +131,7 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     }
     if (outcome != SELECT_DONE) {
         if (distanceOutput != nullptr) mxDestroyArray(distanceOutput);
-        release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
+        release(chosen, rank, distanceBlock);
         if (outcome == SELECT_BAD_INPUT) {
             refuse(&selection, "population", populationText);
         } else {
@@ -141,5 +142,5 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     outputs[0] = doubleColumn(chosen, survivors);
     if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
     if (distanceOutput != nullptr) outputs[2] = distanceOutput;
-    release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
+    release(chosen, rank, distanceBlock);
 }
