@@ -1,4 +1,4 @@
-// The MEX interface as the gateway uses it, and nothing more. Three hosts:
+// The MEX interface as the gateways use it, and nothing more. Three hosts:
 //   - MATLAB's own mex command (it defines MATLAB_MEX_FILE): MATLAB's mex.h.
 //   - Octave (CALVORIN_OCTAVE, or Octave's headers on the include path, as
 //     under Octave's mex command): Octave's mex.h.
@@ -82,12 +82,11 @@ mxArray *mxGetField_730(const mxArray *array, mwIndex index, const char *name);
 mxArray *mxCreateStructMatrix_730(mwSize rows, mwSize columns, int fieldCount, const char **names);
 // The struct then owns value, as a cell owns its elements.
 void mxSetField_730(mxArray *array, mwIndex index, const char *name, mxArray *value);
+void mxDestroyArray(mxArray *array);
 void *mxMalloc(size_t size);
 void *mxCalloc(size_t count, size_t size);
 void *mxRealloc(void *block, size_t size);
 void mxFree(void *block);
-// Frees an array the MEX-file made and no output holds, and what it holds.
-void mxDestroyArray(mxArray *array);
 
 #ifdef __cplusplus
 }

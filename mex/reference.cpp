@@ -6,7 +6,7 @@
 
 namespace {
 
-const Gateway selection = {"calvorin_select", "select"};
+const Gateway selection = {"calvorin_select", "select", "out of memory: the survivors could not be chosen"};
 
 const char *const memoryFields[] = {"ideal", "worst", "extremes"};
 
@@ -243,17 +243,19 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
     const double *draws = nullptr;
     if (!drawUniform(survivors, &drawn, &draws)) return;
 
+    // As calvorin_select's NSGA-II form: the core writes the distances
+    // straight into D when it is asked for, and a failure leaves nothing.
     mxArray *distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
     openHostMemory();
     const size_t m = (size_t)columns;
     int32_t *chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
     int32_t *rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)rows * sizeof(int32_t)));
-    double *distance = distanceOutput != nullptr
-                           ? mxGetPr(distanceOutput)
-                           : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    double *distanceBlock = distanceOutput != nullptr
+                                ? nullptr
+                                : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    double *distance = distanceOutput != nullptr ? mxGetPr(distanceOutput) : distanceBlock;
     // The memory the core updates: the given one, or a fresh one.
     double *state = static_cast<double *>(calvorinAllocateMemory((2 * m + m * m) * sizeof(double)));
-    double *ownDistance = distanceOutput == nullptr ? distance : nullptr;
     SelectOutcome outcome = SELECT_OUT_OF_MEMORY;
     NicheMemory memory = {state, state + m, state + 2 * m, extremes != nullptr};
     if (chosen != nullptr && rank != nullptr && (distance != nullptr || rows == 0) && state != nullptr) {
@@ -266,14 +268,18 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
                                           &reference, &memory, draws, chosen, rank, distance);
     }
     if (outcome != SELECT_DONE) {
-        release(chosen, rank, ownDistance, state, drawn);
-        refuse(&selection, outcome == SELECT_BAD_INPUT ? "population" : "memory",
-               outcome == SELECT_BAD_INPUT ? populationText : "out of memory: the survivors could not be chosen");
+        mxDestroyArray(distanceOutput);
+        release(chosen, rank, distanceBlock, state, drawn);
+        if (outcome == SELECT_BAD_INPUT) {
+            refuse(&selection, "population", populationText);
+        } else {
+            refuseMemory(&selection);
+        }
         return;
     }
     outputs[0] = doubleColumn(chosen, survivors);
     if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
     if (distanceOutput != nullptr) outputs[2] = distanceOutput;
     if (outputCount >= 4) outputs[3] = memoryStruct(&memory, columns);
-    release(chosen, rank, ownDistance, state, drawn);
+    release(chosen, rank, distanceBlock, state, drawn);
 }

@@ -132,5 +132,6 @@ function [chosen, rank, d, memory] = calvorin_select(P, n, varargin)
 %   See also Calvorin, calvorin_ranks, calvorin_crowding,
 %   calvorin_reference_points.
 
-error('calvorin:select:mexfile', 'calvorin_select: the MEX-file calvorin_select.%s must stand beside this file', mexext);
+error('calvorin:select:mexfile', ...
+      'calvorin_select: the MEX-file calvorin_select.%s must stand beside this file', mexext);
 end

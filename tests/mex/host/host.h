@@ -25,7 +25,7 @@ typedef enum HostClass {
     HOST_STRUCT
 } HostClass;
 
-// libmx functions the gateway does not call but a caller does.
+// libmx functions the gateways do not call but a caller does.
 mxArray *mxDuplicateArray(const mxArray *array);
 
 // libmx, for the driver. Arrays made here are live like any other, and are
