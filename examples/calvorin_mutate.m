@@ -58,11 +58,11 @@ X(chosen) = min(max(X(chosen) + step(chosen) .* range(chosen), low_bound(chosen)
 end
 
 function check_inputs(X, lower, upper, probability, eta)
-if ~isnumeric(X) || ~isreal(X) || ndims(X) ~= 2
-    error('calvorin:calvorin_mutate:X', 'calvorin_mutate: X must be a real matrix');
+if ~isfloat(X) || ~isreal(X) || ndims(X) ~= 2
+    error('calvorin:calvorin_mutate:X', 'calvorin_mutate: X must be a real floating-point matrix');
 end
 variables = size(X, 2);
-bound = @(b) isnumeric(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
+bound = @(b) isfloat(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
 if ~bound(lower) || ~bound(upper) || ~all(lower < upper & isfinite(lower) & isfinite(upper))
     error('calvorin:calvorin_mutate:bounds', ...
           'calvorin_mutate: LOWER and UPPER must be finite scalars or rows of %d, LOWER < UPPER', variables);

@@ -83,11 +83,12 @@ q(far) = (1 ./ (2 - u(far) .* alpha(far))) .^ (1 / (eta + 1));
 end
 
 function check_inputs(parents, lower, upper, probability, eta)
-if ~isnumeric(parents) || ~isreal(parents) || ndims(parents) ~= 2 || mod(size(parents, 1), 2) ~= 0
-    error('calvorin:calvorin_sbx:parents', 'calvorin_sbx: PARENTS must be a real matrix with an even number of rows');
+if ~isfloat(parents) || ~isreal(parents) || ndims(parents) ~= 2 || mod(size(parents, 1), 2) ~= 0
+    error('calvorin:calvorin_sbx:parents', ...
+          'calvorin_sbx: PARENTS must be a real floating-point matrix with an even number of rows');
 end
 variables = size(parents, 2);
-bound = @(b) isnumeric(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
+bound = @(b) isfloat(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
 if ~bound(lower) || ~bound(upper) || ~all(lower < upper & isfinite(lower) & isfinite(upper))
     error('calvorin:calvorin_sbx:bounds', ...
           'calvorin_sbx: LOWER and UPPER must be finite scalars or rows of %d, LOWER < UPPER', variables);

@@ -101,14 +101,15 @@ for s = 1:rows(settings)
   children = calvorin_sbx(parents, lower, upper, probability, eta);
   expected = reference_sbx(parents, lower, upper, probability, eta, 100 + s);
   assert(isreal(children) && all(abs(children(:) - expected(:)) <= 1e-12 * max(span)), ['calvorin_sbx, ' what]);
-  assert(all(all(bsxfun(@ge, children, lower) & bsxfun(@le, children, upper))), ['calvorin_sbx left the bounds, ' what]);
+  within = @(Y) all(all(bsxfun(@ge, Y, lower) & bsxfun(@le, Y, upper)));
+  assert(within(children), ['calvorin_sbx left the bounds, ' what]);
   assert_equal(children(3:4, 2), parents(3:4, 2), ['equal values were crossed, ' what]);
 
   rand('twister', 200 + s);
   mutated = calvorin_mutate(parents, lower, upper, probability, eta);
   expected = reference_mutate(parents, lower, upper, probability, eta, 200 + s);
   assert(isreal(mutated) && all(abs(mutated(:) - expected(:)) <= 1e-12 * max(span)), ['calvorin_mutate, ' what]);
-  assert(all(all(bsxfun(@ge, mutated, lower) & bsxfun(@le, mutated, upper))), ['calvorin_mutate left the bounds, ' what]);
+  assert(within(mutated), ['calvorin_mutate left the bounds, ' what]);
 end
 % What crossover and mutation leave alone.
 assert_equal(calvorin_sbx(parents, lower, upper, 0), parents, 'calvorin_sbx with probability 0');
