@@ -34,7 +34,7 @@ function X = calvorin_mutate(X, lower, upper, probability, eta)
 %   See also calvorin_sbx, calvorin_tournament, calvorin_select.
 
 if nargin < 3
-    error('calvorin:calvorin_mutate:inputs', 'calvorin_mutate: X, LOWER and UPPER are required');
+    error('calvorin:mutate:inputs', 'calvorin_mutate: X, LOWER and UPPER are required');
 end
 if nargin < 4 || isempty(probability)
     probability = 1 / max(size(X, 2), 1);
@@ -59,21 +59,21 @@ end
 
 function check_inputs(X, lower, upper, probability, eta)
 if ~isfloat(X) || ~isreal(X) || ndims(X) ~= 2
-    error('calvorin:calvorin_mutate:X', 'calvorin_mutate: X must be a real floating-point matrix');
+    error('calvorin:mutate:X', 'calvorin_mutate: X must be a real floating-point matrix');
 end
 variables = size(X, 2);
 bound = @(b) isfloat(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
 if ~bound(lower) || ~bound(upper) || ~all(lower < upper & isfinite(lower) & isfinite(upper))
-    error('calvorin:calvorin_mutate:bounds', ...
+    error('calvorin:mutate:bounds', ...
           'calvorin_mutate: LOWER and UPPER must be finite scalars or rows of %d, LOWER < UPPER', variables);
 end
 if ~all(all(bsxfun(@ge, X, lower) & bsxfun(@le, X, upper)))
-    error('calvorin:calvorin_mutate:outside', 'calvorin_mutate: every value of X must lie within LOWER and UPPER');
+    error('calvorin:mutate:outside', 'calvorin_mutate: every value of X must lie within LOWER and UPPER');
 end
 if ~isnumeric(probability) || ~isreal(probability) || ~isscalar(probability) || ~(probability >= 0 && probability <= 1)
-    error('calvorin:calvorin_mutate:probability', 'calvorin_mutate: PROBABILITY must be a number from 0 to 1');
+    error('calvorin:mutate:probability', 'calvorin_mutate: PROBABILITY must be a number from 0 to 1');
 end
 if ~isnumeric(eta) || ~isreal(eta) || ~isscalar(eta) || ~(eta >= 0 && eta < Inf)
-    error('calvorin:calvorin_mutate:eta', 'calvorin_mutate: ETA must be a finite number, 0 or more');
+    error('calvorin:mutate:eta', 'calvorin_mutate: ETA must be a finite number, 0 or more');
 end
 end

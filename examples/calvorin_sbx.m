@@ -40,7 +40,7 @@ function children = calvorin_sbx(parents, lower, upper, probability, eta)
 %   See also calvorin_mutate, calvorin_tournament, calvorin_select.
 
 if nargin < 3
-    error('calvorin:calvorin_sbx:inputs', 'calvorin_sbx: PARENTS, LOWER and UPPER are required');
+    error('calvorin:sbx:inputs', 'calvorin_sbx: PARENTS, LOWER and UPPER are required');
 end
 if nargin < 4 || isempty(probability)
     probability = 0.9;
@@ -66,6 +66,7 @@ below = 0.5 * (low + high - spread(u, 1 + 2 * (low - low_bound) ./ span, eta) .*
 above = 0.5 * (low + high + spread(u, 1 + 2 * (high_bound - high) ./ span, eta) .* span);
 below = min(max(below, low_bound), high_bound);
 above = min(max(above, low_bound), high_bound);
+% Which child takes the lower value, at random.
 swap = rand(size(first)) <= 0.5;
 [below(swap), above(swap)] = deal(above(swap), below(swap));
 first(crossed) = below(crossed);
@@ -84,22 +85,22 @@ end
 
 function check_inputs(parents, lower, upper, probability, eta)
 if ~isfloat(parents) || ~isreal(parents) || ndims(parents) ~= 2 || mod(size(parents, 1), 2) ~= 0
-    error('calvorin:calvorin_sbx:parents', ...
+    error('calvorin:sbx:parents', ...
           'calvorin_sbx: PARENTS must be a real floating-point matrix with an even number of rows');
 end
 variables = size(parents, 2);
 bound = @(b) isfloat(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
 if ~bound(lower) || ~bound(upper) || ~all(lower < upper & isfinite(lower) & isfinite(upper))
-    error('calvorin:calvorin_sbx:bounds', ...
+    error('calvorin:sbx:bounds', ...
           'calvorin_sbx: LOWER and UPPER must be finite scalars or rows of %d, LOWER < UPPER', variables);
 end
 if ~all(all(bsxfun(@ge, parents, lower) & bsxfun(@le, parents, upper)))
-    error('calvorin:calvorin_sbx:outside', 'calvorin_sbx: every parent must lie within LOWER and UPPER');
+    error('calvorin:sbx:outside', 'calvorin_sbx: every parent must lie within LOWER and UPPER');
 end
 if ~isnumeric(probability) || ~isreal(probability) || ~isscalar(probability) || ~(probability >= 0 && probability <= 1)
-    error('calvorin:calvorin_sbx:probability', 'calvorin_sbx: PROBABILITY must be a number from 0 to 1');
+    error('calvorin:sbx:probability', 'calvorin_sbx: PROBABILITY must be a number from 0 to 1');
 end
 if ~isnumeric(eta) || ~isreal(eta) || ~isscalar(eta) || ~(eta >= 0 && eta < Inf)
-    error('calvorin:calvorin_sbx:eta', 'calvorin_sbx: ETA must be a finite number, 0 or more');
+    error('calvorin:sbx:eta', 'calvorin_sbx: ETA must be a finite number, 0 or more');
 end
 end

@@ -2,9 +2,10 @@ function [winners, pairs] = calvorin_tournament(P, d, name, V)
 %CALVORIN_TOURNAMENT  NSGA-II's binary tournaments, as Deb's NSGA-II code plays them.
 %   WINNERS = CALVORIN_TOURNAMENT(P, D) takes a population P (N-by-M, one
 %   row per solution, one column per objective, every objective minimised,
-%   N even) and D, the crowding distance of every row (the third output of
-%   calvorin_select), and returns the N-by-1 column WINNERS of the row
-%   numbers of N tournament winners, the parents of the next generation.
+%   N even) and D, the crowding distance of every row (for survivors, the
+%   third output of calvorin_select at the rows it chose), and returns the
+%   N-by-1 column WINNERS of the row numbers of N tournament winners, the
+%   parents of the next generation.
 %   WINNERS = CALVORIN_TOURNAMENT(P, D, 'Violation', V) plays by
 %   constrained dominance, V being the N-by-K constraint values that
 %   calvorin_select takes.
@@ -24,8 +25,8 @@ function [winners, pairs] = calvorin_tournament(P, d, name, V)
 %   feasible row dominates an infeasible one, of two infeasible rows the
 %   smaller violation dominates (equal violations leave it to the crowding
 %   distance), and two feasible rows compare as above. Unlike a tournament
-%   on the rank alone, two rows of one front may still be decided by
-%   dominance, as NSGA-II's own code decides them.
+%   on the rank, two rows of different fronts neither of which dominates
+%   the other go to the crowding distance, as in NSGA-II's own code.
 %
 %   Deb's NSGA-II code (revision 1.1.6 of its C implementation) plays the
 %   same tournaments and crosses the winners of tournaments 2k-1 and 2k,
@@ -47,28 +48,32 @@ function [winners, pairs] = calvorin_tournament(P, d, name, V)
 %   See also calvorin_select, calvorin_sbx, calvorin_mutate.
 
 if nargin ~= 2 && nargin ~= 4
-    error('calvorin:calvorin_tournament:inputs', ...
+    error('calvorin:tournament:inputs', ...
           'calvorin_tournament: the inputs are P and D, then optionally ''Violation'' and V');
 end
 if ~isnumeric(P) || ~isreal(P) || ndims(P) ~= 2 || mod(size(P, 1), 2) ~= 0
-    error('calvorin:calvorin_tournament:population', ...
+    error('calvorin:tournament:population', ...
           'calvorin_tournament: P must be a real matrix with an even number of rows');
 end
 rows = size(P, 1);
 if ~isnumeric(d) || ~isreal(d) || numel(d) ~= rows
-    error('calvorin:calvorin_tournament:distance', ...
+    error('calvorin:tournament:distance', ...
           'calvorin_tournament: D must hold a real crowding distance for each of the %d rows of P', rows);
 end
 violation = zeros(rows, 1);
 if nargin == 4
     if ~ischar(name) || ~strcmpi(name, 'Violation')
-        error('calvorin:calvorin_tournament:option', 'calvorin_tournament: the third input must be ''Violation''');
+        error('calvorin:tournament:option', 'calvorin_tournament: the third input must be ''Violation''');
     end
-    if ~isnumeric(V) || ~isreal(V) || ndims(V) ~= 2 || size(V, 1) ~= rows || any(isnan(V(:)))
-        error('calvorin:calvorin_tournament:violation', ...
-              'calvorin_tournament: V must be a real matrix without NaN with %d rows, one per row of P', rows);
+    if ~isa(V, 'double') || ~isreal(V) || ndims(V) ~= 2 || size(V, 1) ~= rows
+        error('calvorin:tournament:violation', ...
+              'calvorin_tournament: V must be a real double matrix of %d rows, one for each row of P', rows);
     end
-    violation = sum(max(double(V), 0), 2);
+    if any(isnan(V(:)))
+        error('calvorin:tournament:violationNaN', ...
+              'calvorin_tournament: V holds NaN: every constraint value must be a number');
+    end
+    violation = sum(max(V, 0), 2);
 end
 
 first = randperm(rows);
