@@ -35,7 +35,7 @@ report = evalc('calvorin_example');
 assert(~isempty(strfind(report, "Population: 408 solutions, 2 objectives\nFronts: 19\n")), ...
        ['calvorin_example reports: ' report]);
 % Each NSGA-II example, a few generations with its picture.
-for name = {'nsga2_zdt1'}
+for name = {'nsga2_zdt1', 'nsga2_tnk'}
   image = fullfile(scratch, [name{1} '.png']);
   report = evalc(sprintf('%s(5, 1, image)', name{1}));
   assert(~isempty(regexp(report, 'Inverted generational distance to the true front \(\d+ points\): \d\.\d{6}\n', ...

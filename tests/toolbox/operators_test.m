@@ -6,8 +6,9 @@
 % the help texts.
 % Usage: octave-cli operators_test.m <folder holding Calvorin.mex> <toolbox folder> <examples folder>
 [mex_folder, toolbox, examples] = argv(){1:3};
-addpath(mex_folder);
+% The MEX-files' folder first: toolbox/ holds only their help.
 addpath(toolbox);
+addpath(mex_folder);
 addpath(examples);
 addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 
