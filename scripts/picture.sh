@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j 6
+cmake --build --preset default --target calvorin_octave_mexfiles
 mkdir -p docs
 DISPLAY= octave-cli --no-gui --norc --no-history --quiet --eval "
   addpath('$PWD/build/default/octave', '$PWD/toolbox', '$PWD/examples');
