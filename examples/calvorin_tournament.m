@@ -81,19 +81,16 @@ second = randperm(rows);
 pairs = [first(1:2:end), second(1:2:end); first(2:2:end), second(2:2:end)]';
 a = pairs(:, 1);
 b = pairs(:, 2);
-a_dominates = dominates(P, violation, a, b);
+% NSGA-II's constrained dominance, each way, of every pair at once.
+[Pa, Pb, va, vb] = deal(P(a, :), P(b, :), violation(a), violation(b));
+feasible = va == 0 & vb == 0;
+differ = any(Pa ~= Pb, 2);
+a_dominates = feasible & ~any(Pa > Pb, 2) & differ | va < vb;
 % Only with NaN can both dominate: then neither decides.
-open = a_dominates == dominates(P, violation, b, a);
+open = a_dominates == (feasible & ~any(Pb > Pa, 2) & differ | vb < va);
 d = d(:);
 coin = rand(size(a)) <= 0.5;
 take_a = ~open & a_dominates | open & (d(a) > d(b) | ~(d(b) > d(a)) & coin);
 winners = b;
 winners(take_a) = a(take_a);
-end
-
-function wins = dominates(P, violation, a, b)
-% NSGA-II's constrained dominance of row a over row b, pair by pair.
-feasible = violation(a) == 0 & violation(b) == 0;
-pareto = ~any(P(a, :) > P(b, :), 2) & any(P(a, :) ~= P(b, :), 2);
-wins = feasible & pareto | violation(a) < violation(b);
 end
