@@ -1,22 +1,22 @@
-function X = calvorin_mutate(X, lower, upper, probability, eta)
+function X = calvorin_mutate(X, lb, ub, probability, eta)
 %CALVORIN_MUTATE  Polynomial mutation within bounds, as Deb's NSGA-II code does it.
-%   Y = CALVORIN_MUTATE(X, LOWER, UPPER) mutates the individuals X (one row
+%   Y = CALVORIN_MUTATE(X, LB, UB) mutates the individuals X (one row
 %   per individual, one column per variable) and returns them in the same
-%   layout. LOWER and UPPER are the bounds of the variables, scalars or
-%   rows with one entry per variable, LOWER < UPPER; every value of X must
+%   layout. LB and UB are the bounds of the variables, scalars or
+%   rows with one entry per variable, LB < UB; every value of X must
 %   lie within them, and so does every value of Y. Each variable mutates
 %   with probability 1/V, V being the number of variables, with the
 %   distribution index 20.
-%   Y = CALVORIN_MUTATE(X, LOWER, UPPER, PROBABILITY, ETA) mutates each
+%   Y = CALVORIN_MUTATE(X, LB, UB, PROBABILITY, ETA) mutates each
 %   variable with probability PROBABILITY and uses the distribution index
 %   ETA: the larger, the smaller the steps.
 %
-%   A mutated value x moves by q (UPPER - LOWER), drawn with a uniform
+%   A mutated value x moves by q (UB - LB), drawn with a uniform
 %   random number u from the polynomial distribution bounded on the side it
 %   moves to: with e = 1/(ETA + 1),
-%       q = (2 u + (1 - 2 u) ((UPPER - x)/(UPPER - LOWER))^(ETA + 1))^e - 1
+%       q = (2 u + (1 - 2 u) ((UB - x)/(UB - LB))^(ETA + 1))^e - 1
 %           when u <= 1/2 (downwards),
-%       q = 1 - (2 (1 - u) + (2 u - 1) ((x - LOWER)/(UPPER - LOWER))^(ETA + 1))^e
+%       q = 1 - (2 (1 - u) + (2 u - 1) ((x - LB)/(UB - LB))^(ETA + 1))^e
 %           otherwise (upwards),
 %   so that no step leaves the bounds by more than rounding, which the
 %   result is then held within. A value at a bound never moves beyond it.
@@ -34,7 +34,7 @@ function X = calvorin_mutate(X, lower, upper, probability, eta)
 %   See also calvorin_sbx, calvorin_tournament, calvorin_select.
 
 if nargin < 3
-    error('calvorin:mutate:inputs', 'calvorin_mutate: X, LOWER and UPPER are required');
+    error('calvorin:mutate:inputs', 'calvorin_mutate: X, LB and UB are required');
 end
 if nargin < 4 || isempty(probability)
     probability = 1 / max(size(X, 2), 1);
@@ -42,33 +42,33 @@ end
 if nargin < 5 || isempty(eta)
     eta = 20;
 end
-check_inputs(X, lower, upper, probability, eta);
+check_inputs(X, lb, ub, probability, eta);
 
-low_bound = repmat(lower, size(X, 1), size(X, 2) / numel(lower));
-high_bound = repmat(upper, size(X, 1), size(X, 2) / numel(upper));
-range = high_bound - low_bound;
+low_bound = repmat(lb, size(X, 1), size(X, 2) / numel(lb));
+high_bound = repmat(ub, size(X, 1), size(X, 2) / numel(ub));
+width = high_bound - low_bound;
 u = rand(size(X));
 exponent = 1 / (eta + 1);
-step = 1 - (2 * (1 - u) + 2 * (u - 0.5) .* ((X - low_bound) ./ range) .^ (eta + 1)) .^ exponent;
+step = 1 - (2 * (1 - u) + 2 * (u - 0.5) .* ((X - low_bound) ./ width) .^ (eta + 1)) .^ exponent;
 down = u <= 0.5;
-step(down) = (2 * u(down) + (1 - 2 * u(down)) .* ((high_bound(down) - X(down)) ./ range(down)) .^ (eta + 1)) ...
+step(down) = (2 * u(down) + (1 - 2 * u(down)) .* ((high_bound(down) - X(down)) ./ width(down)) .^ (eta + 1)) ...
     .^ exponent - 1;
 chosen = rand(size(X)) < probability;
-X(chosen) = min(max(X(chosen) + step(chosen) .* range(chosen), low_bound(chosen)), high_bound(chosen));
+X(chosen) = min(max(X(chosen) + step(chosen) .* width(chosen), low_bound(chosen)), high_bound(chosen));
 end
 
-function check_inputs(X, lower, upper, probability, eta)
+function check_inputs(X, lb, ub, probability, eta)
 if ~isfloat(X) || ~isreal(X) || ndims(X) ~= 2
     error('calvorin:mutate:X', 'calvorin_mutate: X must be a real floating-point matrix');
 end
 variables = size(X, 2);
 bound = @(b) isfloat(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
-if ~bound(lower) || ~bound(upper) || ~all(lower < upper & isfinite(lower) & isfinite(upper))
+if ~bound(lb) || ~bound(ub) || ~all(lb < ub & isfinite(lb) & isfinite(ub))
     error('calvorin:mutate:bounds', ...
-          'calvorin_mutate: LOWER and UPPER must be finite scalars or rows of %d, LOWER < UPPER', variables);
+          'calvorin_mutate: LB and UB must be finite scalars or rows of %d, LB < UB', variables);
 end
-if ~all(all(bsxfun(@ge, X, lower) & bsxfun(@le, X, upper)))
-    error('calvorin:mutate:outside', 'calvorin_mutate: every value of X must lie within LOWER and UPPER');
+if ~all(all(bsxfun(@ge, X, lb) & bsxfun(@le, X, ub)))
+    error('calvorin:mutate:outside', 'calvorin_mutate: every value of X must lie within LB and UB');
 end
 if ~isnumeric(probability) || ~isreal(probability) || ~isscalar(probability) || ~(probability >= 0 && probability <= 1)
     error('calvorin:mutate:probability', 'calvorin_mutate: PROBABILITY must be a number from 0 to 1');

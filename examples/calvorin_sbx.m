@@ -1,12 +1,12 @@
-function children = calvorin_sbx(parents, lower, upper, probability, eta)
+function children = calvorin_sbx(parents, lb, ub, probability, eta)
 %CALVORIN_SBX  Simulated binary crossover within bounds, as Deb's NSGA-II code does it.
-%   CHILDREN = CALVORIN_SBX(PARENTS, LOWER, UPPER) crosses the rows of
+%   CHILDREN = CALVORIN_SBX(PARENTS, LB, UB) crosses the rows of
 %   PARENTS (one row per individual, one column per variable, an even
 %   number of rows) in pairs, rows 2k-1 and 2k, and returns their
-%   children in the same rows. LOWER and UPPER are the bounds of the
-%   variables, scalars or rows with one entry per variable, LOWER < UPPER;
+%   children in the same rows. LB and UB are the bounds of the
+%   variables, scalars or rows with one entry per variable, LB < UB;
 %   every parent must lie within them, and so does every child.
-%   CHILDREN = CALVORIN_SBX(PARENTS, LOWER, UPPER, PROBABILITY, ETA)
+%   CHILDREN = CALVORIN_SBX(PARENTS, LB, UB, PROBABILITY, ETA)
 %   crosses a pair with probability PROBABILITY (default 0.9) and uses the
 %   distribution index ETA (default 20): the larger, the closer the
 %   children stay to their parents.
@@ -18,7 +18,7 @@ function children = calvorin_sbx(parents, lower, upper, probability, eta)
 %       c1 = (y1 + y2 - bq1 (y2 - y1)) / 2,  c2 = (y1 + y2 + bq2 (y2 - y1)) / 2,
 %   each spread bq drawn with the same uniform random number u from
 %   SBX's distribution bounded on its own side: with
-%   b = 1 + 2 (y1 - LOWER) / (y2 - y1) for c1, 1 + 2 (UPPER - y2) / (y2 - y1)
+%   b = 1 + 2 (y1 - LB) / (y2 - y1) for c1, 1 + 2 (UB - y2) / (y2 - y1)
 %   for c2, and a = 2 - b^-(ETA + 1),
 %       bq = (u a)^(1/(ETA + 1))            when u <= 1/a,
 %       bq = (1/(2 - u a))^(1/(ETA + 1))    otherwise,
@@ -40,7 +40,7 @@ function children = calvorin_sbx(parents, lower, upper, probability, eta)
 %   See also calvorin_mutate, calvorin_tournament, calvorin_select.
 
 if nargin < 3
-    error('calvorin:sbx:inputs', 'calvorin_sbx: PARENTS, LOWER and UPPER are required');
+    error('calvorin:sbx:inputs', 'calvorin_sbx: PARENTS, LB and UB are required');
 end
 if nargin < 4 || isempty(probability)
     probability = 0.9;
@@ -48,12 +48,12 @@ end
 if nargin < 5 || isempty(eta)
     eta = 20;
 end
-check_inputs(parents, lower, upper, probability, eta);
+check_inputs(parents, lb, ub, probability, eta);
 
 first = parents(1:2:end, :);
 second = parents(2:2:end, :);
-low_bound = repmat(lower, size(first, 1), size(first, 2) / numel(lower));
-high_bound = repmat(upper, size(first, 1), size(first, 2) / numel(upper));
+low_bound = repmat(lb, size(first, 1), size(first, 2) / numel(lb));
+high_bound = repmat(ub, size(first, 1), size(first, 2) / numel(ub));
 low = min(first, second);
 high = max(first, second);
 span = high - low;
@@ -83,19 +83,19 @@ far = u > 1 ./ alpha;
 q(far) = (1 ./ (2 - u(far) .* alpha(far))) .^ (1 / (eta + 1));
 end
 
-function check_inputs(parents, lower, upper, probability, eta)
+function check_inputs(parents, lb, ub, probability, eta)
 if ~isfloat(parents) || ~isreal(parents) || ndims(parents) ~= 2 || mod(size(parents, 1), 2) ~= 0
     error('calvorin:sbx:parents', ...
           'calvorin_sbx: PARENTS must be a real floating-point matrix with an even number of rows');
 end
 variables = size(parents, 2);
 bound = @(b) isfloat(b) && isreal(b) && (isscalar(b) || isequal(size(b), [1 variables]));
-if ~bound(lower) || ~bound(upper) || ~all(lower < upper & isfinite(lower) & isfinite(upper))
+if ~bound(lb) || ~bound(ub) || ~all(lb < ub & isfinite(lb) & isfinite(ub))
     error('calvorin:sbx:bounds', ...
-          'calvorin_sbx: LOWER and UPPER must be finite scalars or rows of %d, LOWER < UPPER', variables);
+          'calvorin_sbx: LB and UB must be finite scalars or rows of %d, LB < UB', variables);
 end
-if ~all(all(bsxfun(@ge, parents, lower) & bsxfun(@le, parents, upper)))
-    error('calvorin:sbx:outside', 'calvorin_sbx: every parent must lie within LOWER and UPPER');
+if ~all(all(bsxfun(@ge, parents, lb) & bsxfun(@le, parents, ub)))
+    error('calvorin:sbx:outside', 'calvorin_sbx: every parent must lie within LB and UB');
 end
 if ~isnumeric(probability) || ~isreal(probability) || ~isscalar(probability) || ~(probability >= 0 && probability <= 1)
     error('calvorin:sbx:probability', 'calvorin_sbx: PROBABILITY must be a number from 0 to 1');

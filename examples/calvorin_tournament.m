@@ -43,7 +43,7 @@ function [winners, pairs] = calvorin_tournament(P, d, name, V)
 %
 %   A generation of NSGA-II, with the functions beside this one:
 %     parents = X(calvorin_tournament(F, d), :);
-%     offspring = calvorin_mutate(calvorin_sbx(parents, lower, upper), lower, upper);
+%     offspring = calvorin_mutate(calvorin_sbx(parents, lb, ub), lb, ub);
 %
 %   See also calvorin_select, calvorin_sbx, calvorin_mutate.
 
@@ -87,10 +87,10 @@ feasible = va == 0 & vb == 0;
 differ = any(Pa ~= Pb, 2);
 a_dominates = feasible & ~any(Pa > Pb, 2) & differ | va < vb;
 % Only with NaN can both dominate: then neither decides.
-open = a_dominates == (feasible & ~any(Pb > Pa, 2) & differ | vb < va);
+undecided = a_dominates == (feasible & ~any(Pb > Pa, 2) & differ | vb < va);
 d = d(:);
 coin = rand(size(a)) <= 0.5;
-take_a = ~open & a_dominates | open & (d(a) > d(b) | ~(d(b) > d(a)) & coin);
+take_a = ~undecided & a_dominates | undecided & (d(a) > d(b) | ~(d(b) > d(a)) & coin);
 winners = b;
 winners(take_a) = a(take_a);
 end

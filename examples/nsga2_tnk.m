@@ -54,20 +54,20 @@ if nargin < 3
     image = 'nsga2_tnk.png';
 end
 individuals = 100;
-lower = [0 0];
-upper = [pi pi];
+lb = [0 0];
+ub = [pi pi];
 if exist('rng') > 0
     rng(seed);
 else
     rand('twister', seed);
 end
 
-X = bsxfun(@plus, lower, bsxfun(@times, upper - lower, rand(individuals, 2)));
+X = bsxfun(@plus, lb, bsxfun(@times, ub - lb, rand(individuals, 2)));
 [F, V] = tnk(X);
 [~, rank, d] = calvorin_select(F, individuals, 'Violation', V);
 for generation = 1:generations
     parents = X(calvorin_tournament(F, d, 'Violation', V), :);
-    offspring = calvorin_mutate(calvorin_sbx(parents, lower, upper, 0.9, 20), lower, upper, 1 / 2, 20);
+    offspring = calvorin_mutate(calvorin_sbx(parents, lb, ub, 0.9, 20), lb, ub, 1 / 2, 20);
     [offspring_F, offspring_V] = tnk(offspring);
     X = [X; offspring];
     F = [F; offspring_F];

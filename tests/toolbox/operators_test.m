@@ -14,7 +14,7 @@ addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 
 % Deb's simulated binary crossover, one pair and one variable at a time,
 % with the random numbers calvorin_sbx draws, in the order it draws them.
-function children = reference_sbx(parents, lower, upper, probability, eta, seed)
+function children = reference_sbx(parents, lb, ub, probability, eta, seed)
   rand('twister', seed);
   [pairs, variables] = deal(size(parents, 1) / 2, size(parents, 2));
   exchanged = rand(pairs, variables);
@@ -31,7 +31,7 @@ function children = reference_sbx(parents, lower, upper, probability, eta, seed)
       if exchanged(k, j) > 0.5 || abs(p1 - p2) <= 1e-14
         continue;
       end
-      [y1, y2, yl, yu, r] = deal(min(p1, p2), max(p1, p2), lower(j), upper(j), random(k, j));
+      [y1, y2, yl, yu, r] = deal(min(p1, p2), max(p1, p2), lb(j), ub(j), random(k, j));
       beta = 1 + 2 * (y1 - yl) / (y2 - y1);
       alpha = 2 - beta ^ -(eta + 1);
       if r <= 1 / alpha
@@ -58,7 +58,7 @@ function children = reference_sbx(parents, lower, upper, probability, eta, seed)
 end
 
 % Deb's polynomial mutation, likewise.
-function X = reference_mutate(X, lower, upper, probability, eta, seed)
+function X = reference_mutate(X, lb, ub, probability, eta, seed)
   rand('twister', seed);
   random = rand(size(X));
   mutated = rand(size(X)) < probability;
@@ -67,7 +67,7 @@ function X = reference_mutate(X, lower, upper, probability, eta, seed)
       if ~mutated(i, j)
         continue;
       end
-      [y, yl, yu, r] = deal(X(i, j), lower(j), upper(j), random(i, j));
+      [y, yl, yu, r] = deal(X(i, j), lb(j), ub(j), random(i, j));
       delta1 = (y - yl) / (yu - yl);
       delta2 = (yu - y) / (yu - yl);
       power = 1 / (eta + 1);
@@ -85,11 +85,11 @@ end
 
 % --- Crossover and mutation: Deb's loops, the bounds held ------------------------
 rand('twister', 11);
-lower = [0 -5 1e-3 -1];
-upper = [1 5 2e-3 3];
-span = upper - lower;
+lb = [0 -5 1e-3 -1];
+ub = [1 5 2e-3 3];
+span = ub - lb;
 % Parents spread over the box, some at a bound, some pairs equal in a variable.
-parents = bsxfun(@plus, lower, bsxfun(@times, span, rand(400, 4)));
+parents = bsxfun(@plus, lb, bsxfun(@times, span, rand(400, 4)));
 parents(1:7:end, 1) = 0;
 parents(2:9:end, 4) = 3;
 parents(4:4:end, 2) = parents(3:4:end, 2);
@@ -99,24 +99,24 @@ for s = 1:rows(settings)
   [probability, eta] = settings{s, :};
   what = sprintf('probability %g, distribution index %g', probability, eta);
   rand('twister', 100 + s);
-  children = calvorin_sbx(parents, lower, upper, probability, eta);
-  expected = reference_sbx(parents, lower, upper, probability, eta, 100 + s);
+  children = calvorin_sbx(parents, lb, ub, probability, eta);
+  expected = reference_sbx(parents, lb, ub, probability, eta, 100 + s);
   assert(isreal(children) && all(abs(children(:) - expected(:)) <= 1e-12 * max(span)), ['calvorin_sbx, ' what]);
-  within = @(Y) all(all(bsxfun(@ge, Y, lower) & bsxfun(@le, Y, upper)));
+  within = @(Y) all(all(bsxfun(@ge, Y, lb) & bsxfun(@le, Y, ub)));
   assert(within(children), ['calvorin_sbx left the bounds, ' what]);
   assert_equal(children(3:4, 2), parents(3:4, 2), ['equal values were crossed, ' what]);
 
   rand('twister', 200 + s);
-  mutated = calvorin_mutate(parents, lower, upper, probability, eta);
-  expected = reference_mutate(parents, lower, upper, probability, eta, 200 + s);
+  mutated = calvorin_mutate(parents, lb, ub, probability, eta);
+  expected = reference_mutate(parents, lb, ub, probability, eta, 200 + s);
   assert(isreal(mutated) && all(abs(mutated(:) - expected(:)) <= 1e-12 * max(span)), ['calvorin_mutate, ' what]);
   assert(within(mutated), ['calvorin_mutate left the bounds, ' what]);
 end
 % What crossover and mutation leave alone.
-assert_equal(calvorin_sbx(parents, lower, upper, 0), parents, 'calvorin_sbx with probability 0');
-assert_equal(calvorin_mutate(parents, lower, upper, 0), parents, 'calvorin_mutate with probability 0');
+assert_equal(calvorin_sbx(parents, lb, ub, 0), parents, 'calvorin_sbx with probability 0');
+assert_equal(calvorin_mutate(parents, lb, ub, 0), parents, 'calvorin_mutate with probability 0');
 same = repmat(parents(1, :), 6, 1);
-assert_equal(calvorin_sbx(same, lower, upper, 1), same, 'calvorin_sbx of identical parents');
+assert_equal(calvorin_sbx(same, lb, ub, 1), same, 'calvorin_sbx of identical parents');
 % Values at a bound move only inwards, by the defaults as well.
 rand('twister', 3);
 X = [zeros(500, 1), ones(500, 1)];
