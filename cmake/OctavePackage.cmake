@@ -7,6 +7,7 @@
 #   DESCRIPTION, COPYING, INDEX, post_install.m   from packaging/octave/ and LICENSE
 #   inst/Calvorin.m                              the help text
 #   inst/*.m                                     the functions of toolbox/
+#   inst/                                        examples/, on the path once loaded
 #   src/Makefile                                 builds every MEX-file
 #   src/core/, src/mex/                          the core's and the gateways'
 #                                                sources, as their lists name
@@ -74,6 +75,9 @@ function(calvorin_octave_package staging)
   set(top_files ${generated}/DESCRIPTION ${templates}/INDEX ${templates}/post_install.m)
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
   set(inst_files ${generated}/Calvorin.m ${toolbox})
+  # pkg load puts inst/ alone on the path: the examples run from there.
+  file(GLOB examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*)
+  list(APPEND inst_files ${examples})
 
   # The tree is made anew, so that nothing removed from the sources stays in it.
   set(stamp ${staging}/${name}.stamp)
