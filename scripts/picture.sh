@@ -3,7 +3,9 @@
 # toolbox/plot_fronts.m: docs/fronts.png, the example population's first
 # five fronts; docs/nsga2_zdt1.png and docs/nsga2_tnk.png, the final
 # populations of examples/nsga2_zdt1.m and examples/nsga2_tnk.m over their
-# problems' true fronts. Without a display, so that gnuplot draws them the
+# problems' true fronts; docs/nsga3_dtlz2_3.png, examples/nsga3_dtlz.m's
+# final population of DTLZ2 over the reference directions' points on its
+# front. Without a display, so that gnuplot draws them the
 # same everywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,5 +17,6 @@ DISPLAY= octave-cli --no-gui --norc --no-history --quiet --eval "
   addpath('$PWD/build/default/octave', '$PWD/toolbox', '$PWD/examples');
   plot_fronts(load('$PWD/examples/population.txt'), '$PWD/docs/fronts.png', 5, [720 480]);
   nsga2_zdt1(250, 1, '$PWD/docs/nsga2_zdt1.png');
-  nsga2_tnk(250, 1, '$PWD/docs/nsga2_tnk.png');"
-ls -l docs/fronts.png docs/nsga2_zdt1.png docs/nsga2_tnk.png
+  nsga2_tnk(250, 1, '$PWD/docs/nsga2_tnk.png');
+  nsga3_dtlz('DTLZ2', 3, [], 1, '$PWD/docs/nsga3_dtlz2_3.png');"
+ls -l docs/fronts.png docs/nsga2_zdt1.png docs/nsga2_tnk.png docs/nsga3_dtlz2_3.png
