@@ -71,6 +71,7 @@ mxArray *mxCreateCellMatrix_730(mwSize rows, mwSize columns);
 mxArray *mxCreateDoubleScalar(double value);
 mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity complexity);
 void mxSetCell_730(mxArray *cell, mwIndex index, mxArray *value);
+void mxDestroyArray(mxArray *array);
 void *mxMalloc(size_t size);
 void *mxCalloc(size_t count, size_t size);
 void *mxRealloc(void *block, size_t size);
