@@ -191,7 +191,7 @@ for e = 1:entries
         label = labels{e};
     end
     if parallel
-        plot(key_axes, [0.01 0.11], [y y], '-', 'color', colour, 'linewidth', 1 - 0.5 * later);
+        plot(key_axes, [0.01 0.11], [y y], '-', 'color', colour, 'linewidth', 1);
     else
         if objectives == 2 && ~later
             plot(key_axes, [0.01 0.11], [y y], '-', 'color', colour, 'linewidth', 1);
