@@ -405,3 +405,10 @@ else
     setenv(name, value);
 end
 end
+
+% Tests that Octave's test command runs (test plot_fronts): the refusals,
+% which draw nothing; MATLAB reads them as comments.
+%!error <two or more objectives> plot_fronts(rand(5, 1), 'fronts.png')
+%!error <COUNT must be a positive whole number> plot_fronts(rand(5, 2), 'fronts.png', 0)
+%!error <FILE must be a file name> plot_fronts(rand(5, 2), 42)
+%!error <PIXELS must be \[WIDTH HEIGHT\]> plot_fronts(rand(5, 2), 'fronts.png', [], [900 0])
