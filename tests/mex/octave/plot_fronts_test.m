@@ -11,9 +11,12 @@
 addpath(folder);
 addpath(toolbox);
 addpath(fileparts(mfilename('fullpath')));
-if ~exist(scratch, 'dir')
-  mkdir(scratch);
+% A fresh scratch folder: the tests below count the files in it.
+confirm_recursive_rmdir(false);
+if exist(scratch, 'dir')
+  rmdir(scratch, 's');
 end
+mkdir(scratch);
 locale = getenv('LC_ALL');
 silenced = {'Octave:gnuplot-graphics', 'print:nogs'};
 states = cellfun(@(id) warning('query', id).state, silenced, 'UniformOutput', false);
@@ -220,13 +223,8 @@ function [width, height] = png_size(file, what)
 end
 names_folder = fullfile(scratch, 'names');
 quoted_folder = fullfile(scratch, 'o''brien; $(touch $CALVORIN_MARKER)');
-confirm_recursive_rmdir(false);
-for folder = {names_folder, quoted_folder}
-  if exist(folder{1}, 'dir')
-    rmdir(folder{1}, 's');
-  end
-  mkdir(folder{1});
-end
+mkdir(names_folder);
+mkdir(quoted_folder);
 here = pwd;
 targets = [fullfile(names_folder, names); {fullfile(quoted_folder, 'fronts.png')}];
 for i = 1:numel(targets)
