@@ -56,6 +56,8 @@ if ~isnumeric(count) || ~isscalar(count) || count < 1 || count ~= fix(count)
     error('plot_fronts: COUNT must be a positive whole number');
 end
 file = image_file(file);
+% Far larger (40000 pixels wide) gnuplot's cairo terminal fails, and Octave
+% then waits for it for ever.
 if ~isnumeric(pixels) || ~isreal(pixels) || numel(pixels) ~= 2 ...
         || any(~(pixels >= 1 & pixels <= 10000) | pixels ~= fix(pixels))
     error('plot_fronts: PIXELS must be [WIDTH HEIGHT], two whole numbers from 1 to 10000');
