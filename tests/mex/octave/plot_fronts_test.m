@@ -196,19 +196,18 @@ close(h);
 marker = fullfile(scratch, 'marker');
 setenv('CALVORIN_MARKER', marker);
 names = {
-  'it''s.png'
-  'x''; system ''touch $CALVORIN_MARKER''; print ''.png'
-  sprintf('x\n!touch $CALVORIN_MARKER\n.png')
-  '$(touch $CALVORIN_MARKER).png'
-  '`touch $CALVORIN_MARKER`.png'
+  'it''s.png'                                              % gnuplot's string ends early
+  'x''; system ''touch $CALVORIN_MARKER''; print ''.png'    % and runs what follows
+  sprintf('x\n!touch $CALVORIN_MARKER\n.png')               % a gnuplot line of its own
+  '$(touch $CALVORIN_MARKER).png'                          % what a shell runs
+  '`touch $CALVORIN_MARKER`.png'                           % gnuplot's and a shell's
   '"double"; touch $CALVORIN_MARKER.png'
   sprintf('two  spaces and a\ttab.png')
-  'fronts \303\251 \342\200\224 \345\211\215.png'
-  '-dsvg'
+  sprintf('fronts \303\251 \342\200\224 \345\211\215.png')  % UTF-8
+  '-dsvg'                                                  % an option of print's
   'no extension'
   '%s %d.png'
 };
-names{8} = sprintf(names{8});
 function listing = folder_listing(folder)
   listing = setdiff(readdir(folder), {'.'; '..'});
 end
