@@ -251,17 +251,21 @@ folder = fileparts(file);
 plain = ['plot_fronts_' token '.png'];
 temporary = fullfile(folder, plain);
 remove_temporary = onCleanup(@() remove_file(temporary));
-if gnuplot
-    % gnuplot reads Octave's text as UTF-8 and warns in a locale whose
-    % characters stop at ASCII. PNG output never goes through Ghostscript.
-    restore_locale = utf8_locale();
+octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+if octave
+    % PNG output never goes through Ghostscript.
     no_ghostscript = warning('off', 'print:nogs');
     restore_ghostscript = onCleanup(@() warning(no_ghostscript));
+end
+if gnuplot
+    % gnuplot reads Octave's text as UTF-8 and warns in a locale whose
+    % characters stop at ASCII.
+    restore_locale = utf8_locale();
     here = pwd;
     cd(folder);
     return_here = onCleanup(@() cd(here));
     print(figure_handle, '-dpngcairo', plain);
-    clear return_here restore_ghostscript restore_locale;
+    clear return_here restore_locale;
 else
     print(figure_handle, '-dpng', '-r100', temporary);
 end
@@ -274,7 +278,7 @@ fclose(image);
 if ~isequal(signature(:)', [137 80 78 71 13 10 26 10])
     error('plot_fronts: the graphics toolkit wrote no PNG image for FILE');
 end
-if exist('OCTAVE_VERSION', 'builtin') ~= 0
+if octave
     % Octave's movefile runs a shell command line; rename takes names as
     % they are, but on Windows does not replace a file.
     if ispc && exist(file, 'file') == 2
