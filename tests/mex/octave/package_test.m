@@ -1,12 +1,13 @@
 % The Octave package as a user installs it: pkg install builds Calvorin.mex
 % from the tarball's sources with this Octave's own mkoctfile, pkg load puts
 % it and its help on the path, it sorts as the native build does, and pkg
-% uninstall leaves nothing behind. A package that does not compile is refused
-% and leaves nothing installed.
+% uninstall leaves nothing behind. The installed functions' own tests run
+% (test <name>), and news shows the changelog. A package that does not
+% compile is refused and leaves nothing installed.
 % Usage: octave-cli package_test.m <calvorin-<version>.tar.gz> <folder holding
 %        the native build's Calvorin.mex> <version> <scratch folder>
-%        <table of worked examples>
-[tarball, native, version, scratch, examples_table] = argv(){1:5};
+%        <table of worked examples> <CHANGELOG.md>
+[tarball, native, version, scratch, examples_table, changelog] = argv(){1:6};
 addpath(fileparts(mfilename('fullpath')));
 
 [status, ~] = system('make --version');
@@ -57,6 +58,23 @@ assert(all(ismember({'Calvorin', 'calvorin_ranks', 'calvorin_crowding', 'calvori
                     [listed.functions])), 'the package''s INDEX lacks a function');
 [chosen, rank, d] = calvorin_select([1 9; 2 4; 5 2; 9 1; 9 9; 10 3], 3);
 assert({chosen, rank, d}, {[1; 4; 2], [1; 1; 1; 1; 2; 2], [Inf; 1.375; 1.25; Inf; Inf; Inf]});
+
+% Each function's %!test blocks, as a user runs them, from the installed
+% files.
+for name = {'Calvorin', 'calvorin_ranks', 'calvorin_crowding', 'calvorin_select', 'plot_fronts'}
+  [passed, total] = test(name{1}, 'quiet');
+  assert(total > 0 && passed == total, sprintf('test %s: %d of %d passed', name{1}, passed, total));
+end
+
+% NEWS: every release of the changelog, under its own heading.
+news_text = evalc('news calvorin');
+releases = regexp(fileread(changelog), '(?m)^## (\S+)', 'tokens');
+assert(~isempty(releases), 'the changelog names no release');
+for r = releases
+  heading = ['calvorin ' r{1}{1}];
+  assert(~isempty(strfind(news_text, [heading "\n" repmat('-', 1, numel(heading))])), ...
+         ['news calvorin lacks ' heading]);
+end
 
 % The help, with the version in its first line.
 lines = strtrim(strsplit(evalc('help Calvorin'), "\n"));
