@@ -12,8 +12,7 @@
 
 // With NaN the oracle takes the core's order, which must then at least be a
 // permutation of the rows.
-inline void expectMatchesOracle(const Population &p, const Sorted &sorted,
-                                OracleSearch search = ORACLE_BY_OBJECTIVES) {
+inline void expectMatchesOracle(const Population &p, const Sorted &sorted, OracleSearch search = ORACLE_BY_OBJECTIVES) {
     if (holdsNaN(p)) {
         std::vector<int32_t> rows(sorted.order);
         std::sort(rows.begin(), rows.end());

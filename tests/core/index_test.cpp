@@ -134,8 +134,8 @@ TEST(KdTree, SearchMatchesAScan) {
                     const int32_t found = searchTree<0>(&tree, q.query(), d, &at);
                     ASSERT_EQ(found, scan(members, q.point));
                     if (found >= 0) {
-                ASSERT_TRUE(notWorse<0>(at, q.point.data(), d));
-            }
+                        ASSERT_TRUE(notWorse<0>(at, q.point.data(), d));
+                    }
                 }
                 releaseTree(&tree);
             }
@@ -146,8 +146,7 @@ TEST(KdTree, SearchMatchesAScan) {
 // Members added one by one, their indexes rising with gaps, searched after
 // each addition while small and now and then after.
 template <typename Add, typename Search, typename Sound>
-void expectSearchMatchesScanAsMembersArrive(int32_t d, int32_t count, bool grid, Add add, Search search,
-                                            Sound sound) {
+void expectSearchMatchesScanAsMembersArrive(int32_t d, int32_t count, bool grid, Add add, Search search, Sound sound) {
     std::mt19937 random(static_cast<uint32_t>(d * 100 + count + grid));
     std::vector<Member> members;
     int32_t j = 0;
