@@ -94,6 +94,7 @@ TEST(Sizes, OneAndTwoObjectivesPastTheLaddersLevelsAndWithTheProbeCountTable) {
 TEST(Sizes, ThreeObjectivesWithSkylinesThatOutgrowTheirLimit) {
     const Case cases[] = {
         {"uniform", uniformRows(10000, 3, 4)},
+        {"uniform", uniformRows(100000, 3, 13)},
         {"rising layers, fronts of about 1000", risingLayers(4000, 3, 4, 5)},
         {"one rising layer, a front of 3000", risingLayers(3000, 3, 1, 6)},
     };
