@@ -92,8 +92,8 @@ struct RowReader {
     // values with blanks alone between two others.
     int64_t parseValues(const char *p, const char *end) {
         int64_t count = 0;
-        char separator = 0;      // the one this line uses, once seen
-        bool blankGap = false;   // two values with only blanks between them
+        char separator = 0;     // the one this line uses, once seen
+        bool blankGap = false;  // two values with only blanks between them
         for (;;) {
             if (isSeparator(*p)) fail("missing value");
             if (count == limits.maxColumns) fail("more than " + std::to_string(limits.maxColumns) + " values in a row");
@@ -114,8 +114,9 @@ struct RowReader {
     }
 
     [[noreturn]] void failDecimalComma() const {
-        fail("',' and ';', or ',' and blank-separated values, on one line: decimal commas are not read "
-             "(export with a decimal point)");
+        fail(
+            "',' and ';', or ',' and blank-separated values, on one line: decimal commas are not read "
+            "(export with a decimal point)");
     }
 
     // [begin, end) is one line without its line end.
