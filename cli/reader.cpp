@@ -106,10 +106,11 @@ struct RowReader {
                 separator = *p;
                 p = skipBlanks(p + 1, end);
                 if (p == end) return count;
+                if (blankGap && separator == ',') failDecimalComma();
             } else {
+                if (separator == ',') failDecimalComma();
                 blankGap = true;
             }
-            if (blankGap && separator == ',') failDecimalComma();
         }
     }
 
