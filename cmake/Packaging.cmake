@@ -1,7 +1,8 @@
 # The release archives, made with CPack from install rules:
 #   - a deliverable build: Calvorin-<version>-<platform>.zip, one folder
 #     Calvorin-<version>/ with the platform's MEX-files, their help texts,
-#     the functions of toolbox/, the licence and a short README.txt;
+#     the functions of toolbox/, the licence, a short README.txt and
+#     Contents.m;
 #   - the native build: the GNU Octave package calvorin-<version>.tar.gz
 #     (component octave_package) and, through CPackSourceConfig.cmake, the
 #     source tree as Calvorin-<version>-source.tar.gz.
@@ -59,6 +60,21 @@ if(CALVORIN_MATLAB_DELIVERABLE)
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
   install(FILES ${mex_files} ${CALVORIN_HELP_TEXT} ${toolbox} ${PROJECT_SOURCE_DIR}/LICENSE
     ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${folder})
+
+  # Contents.m, the folder's summary for MATLAB's help and ver, from the
+  # package's INDEX (cmake/Contents.cmake), with the release this file reports.
+  set(contents ${CMAKE_BINARY_DIR}/package/Contents.m)
+  file(GLOB help_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mex/*.m.in ${PROJECT_SOURCE_DIR}/mex/*.m)
+  add_custom_command(OUTPUT ${contents}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${contents} -DVERSION=${PROJECT_VERSION} -DRELEASE=${CALVORIN_MATLAB_RELEASE}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/Contents.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Contents.cmake ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
+            ${PROJECT_SOURCE_DIR}/CITATION.cff ${toolbox} ${help_texts}
+    COMMENT "Writing Contents.m"
+    VERBATIM)
+  add_custom_target(calvorin_contents ALL DEPENDS ${contents})
+  install(FILES ${contents} DESTINATION ${folder})
+
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-${CALVORIN_MATLAB_PLATFORM})
   set(CPACK_SOURCE_GENERATOR "")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Draws the README's pictures with the default build's Calvorin and
 # toolbox/plot_fronts.m: docs/fronts.png, the example population's first
-# five fronts, and docs/nsga2_zdt1.png, the final population of
-# examples/nsga2_zdt1.m over ZDT1's true front. Without a display, so that
-# gnuplot draws them the same everywhere.
+# five fronts; docs/fronts_parallel.png, a population of five objectives in
+# parallel coordinates (120 rows in six layers of directions, from Octave's
+# generator with a fixed state); and docs/nsga2_zdt1.png, the final
+# population of examples/nsga2_zdt1.m over ZDT1's true front. Without a
+# display, so that gnuplot draws them the same everywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,5 +17,10 @@ DISPLAY= octave-cli --no-gui --norc --no-history --quiet --eval "
   addpath('$PWD/toolbox');
   addpath('$PWD/examples');
   plot_fronts(load('$PWD/examples/population.txt'), '$PWD/docs/fronts.png', 5, [720 480]);
+  rand('state', 1);
+  X = 0.2 + rand(120, 5);
+  X = X ./ sqrt(sum(X .^ 2, 2));
+  plot_fronts(X .* (1 + 0.5 * floor(6 * rand(120, 1)) + 0.1 * rand(120, 1)), ...
+              '$PWD/docs/fronts_parallel.png', 5, [720 480]);
   nsga2_zdt1(250, 1, '$PWD/docs/nsga2_zdt1.png');"
-ls -l docs/fronts.png docs/nsga2_zdt1.png
+ls -l docs/fronts.png docs/fronts_parallel.png docs/nsga2_zdt1.png
