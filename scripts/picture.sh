@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the README's pictures with the default build's Calvorin and
+# Draws the README's pictures with the default build's MEX-files and
 # toolbox/plot_fronts.m: docs/fronts.png, the example population's first
 # five fronts; docs/fronts_parallel.png, a population of five objectives in
 # parallel coordinates (120 rows in six layers of directions, from Octave's
@@ -10,11 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target calvorin_octave
+cmake --build --preset default --target calvorin_octave_mexfiles
 mkdir -p docs
 DISPLAY= octave-cli --no-gui --norc --no-history --quiet --eval "
-  addpath('$PWD/build/default/octave');
   addpath('$PWD/toolbox');
+  addpath('$PWD/build/default/octave');
   addpath('$PWD/examples');
   plot_fronts(load('$PWD/examples/population.txt'), '$PWD/docs/fronts.png', 5, [720 480]);
   rand('state', 1);
