@@ -1,4 +1,4 @@
-// The MEX interface as the gateway uses it, and nothing more. Three hosts:
+// The MEX interface as the gateways use it, and nothing more. Three hosts:
 //   - MATLAB's own mex command (it defines MATLAB_MEX_FILE): MATLAB's mex.h.
 //   - Octave (CALVORIN_OCTAVE, or Octave's headers on the include path, as
 //     under Octave's mex command): Octave's mex.h.
