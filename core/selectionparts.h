@@ -39,6 +39,10 @@ typedef struct Fronts {
 bool calvorinAllocateFronts(Fronts *fronts, int32_t rows, int32_t count);
 void calvorinReleaseFronts(Fronts *fronts);
 
+// sortFronts' fronts of values, in its member order. False when memory runs
+// out, with *fronts empty and nothing left allocated. rows is at least 1.
+bool calvorinParetoFronts(const double *values, int32_t rows, int32_t columns, Fronts *fronts);
+
 // The fronts of constrained domination: the feasible rows (total violation
 // 0) sorted by sortFronts among themselves, then one front per distinct total
 // violation, ascending. False only when memory runs out, with *fronts empty
