@@ -27,7 +27,7 @@ bool calvorinCrowdFronts(const double *values, int32_t rows, int32_t columns, co
                          double *distance);
 
 // Fronts built by calvorinSelect: members (rows entries) and start
-// (count + 1 entries) in two blocks of their own, for releaseFronts.
+// (count + 1 entries) in two blocks of their own, for calvorinReleaseFronts.
 typedef struct Fronts {
     int32_t *members;
     int32_t *start;
