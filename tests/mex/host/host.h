@@ -24,9 +24,8 @@ typedef enum HostClass {
     HOST_CELL
 } HostClass;
 
-// libmx functions the gateway does not call but a caller does.
+// libmx functions the gateways do not call but a caller does.
 mxArray *mxDuplicateArray(const mxArray *array);
-void mxDestroyArray(mxArray *array);
 
 // libmx, for the driver. Arrays made here are live like any other, and are
 // not the call's. A matrix too large to hold is made without storage: only
@@ -69,6 +68,9 @@ HostCallEnd hostEndCall(mxArray *outputs[], int slots, bool failed);
 typedef void (*MexFunction)(int outputCount, mxArray *outputs[], int inputCount, const mxArray *inputs[]);
 bool hostCallMexFunction(MexFunction function, int outputCount, mxArray *outputs[], int inputCount,
                          const mxArray *inputs[], const char **message, HostCallEnd *end);
+// libmex. The identifier of the last call's error: "" for mexErrMsgTxt's
+// and the host's own.
+const char *hostErrorIdentifier(void);
 }
 
 #endif
