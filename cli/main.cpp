@@ -29,9 +29,10 @@ const char *const usage =
     "  One row (solution) per line: its objective values separated by spaces,\n"
     "  tabs, or one comma or semicolon with optional blanks around it; one\n"
     "  more after the last value is allowed (1,8, is the row 1 8), two in a row\n"
-    "  are not. A line may use ',' or ';' but not both: decimal commas are not\n"
-    "  read, so 1,5;2,3 is refused (export with a decimal point); different\n"
-    "  lines may use different ones. Every row holds the same number of values.\n"
+    "  are not. Decimal commas are not read (export with a decimal point): a\n"
+    "  line may not join ',' with ';' (1,5;2,3), nor with values separated by\n"
+    "  blanks alone (1,5 2,3); different lines may use different separators.\n"
+    "  Every row holds the same number of values.\n"
     "  A value is a number as strtod reads it (2, +2, -0.5, 1e-3, 0x1p-2), or\n"
     "  nan, inf, -inf, infinity in any case. Blank lines and lines whose first\n"
     "  non-blank character is '#' are skipped; a '#' after a value is an error.\n"
@@ -74,6 +75,9 @@ struct Options {
     const char *input = nullptr;  // null for standard input
 };
 
+// A file or option name as the user typed it, but safe to print.
+std::string named(const char *name) { return "'" + printable(name, name + std::strlen(name)) + "'"; }
+
 void setInput(Options &options, const char *argument) {
     if (options.input) throw UsageFailure("more than one input file");
     options.input = argument;
@@ -97,7 +101,7 @@ Options parseOptions(int argc, char **argv) {
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
-            throw UsageFailure("unknown option '" + argument + "'");
+            throw UsageFailure("unknown option " + named(argv[i]));
         }
     }
     return options;
@@ -109,7 +113,7 @@ struct FileCloser {
 
 Matrix readInput(const char *path, std::FILE *in, const ReadLimits &limits) {
     if (!path || std::strcmp(path, "-") == 0) return readPopulation(in, "standard input", limits);
-    std::string source = "'" + std::string(path) + "'";
+    std::string source = named(path);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
     if (!file) throw Failure("cannot open " + source + ": " + std::strerror(errno));
     return readPopulation(file.get(), source, limits);
@@ -148,14 +152,20 @@ void sortAndPrint(const Matrix &population, bool json, std::FILE *out) {
     }
 }
 
+// A help text or version that did not reach the reader is no success.
+void writeText(std::FILE *out, const char *text, const char *what) {
+    if (std::fputs(text, out) == EOF || std::fflush(out) != 0)
+        throw Failure(std::string("cannot write the ") + what + ": " + std::strerror(errno));
+}
+
 int run(int argc, char **argv, std::FILE *in, std::FILE *out) {
     Options options = parseOptions(argc, argv);
     if (options.help) {
-        std::fputs(usage, out);
+        writeText(out, usage, "help");
         return 0;
     }
     if (options.version) {
-        std::fputs("calvorin-sort " CALVORIN_VERSION "\n", out);
+        writeText(out, "calvorin-sort " CALVORIN_VERSION "\n", "version");
         return 0;
     }
     ReadLimits limits;

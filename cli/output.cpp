@@ -4,35 +4,38 @@
 #include <charconv>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "failure.h"
 
 namespace {
 
 // Collects the text and hands it to the stream in large pieces: printf per
-// number would cost more than the sort on big fronts.
+// number would cost more than the sort on big fronts. The buffer is left
+// uninitialised on the stack, so that a short result touches one page of it.
 struct Buffered {
     std::FILE *out;
-    std::vector<char> bytes = std::vector<char>(size_t(1) << 20);
     size_t used = 0;
+    char bytes[size_t(1) << 16];
+
+    // Not an aggregate: brace-initialising one would zero `bytes`.
+    explicit Buffered(std::FILE *stream) : out(stream) {}
 
     void flush() {
-        if (used > 0 && std::fwrite(bytes.data(), 1, used, out) != used) fail();
+        if (used > 0 && std::fwrite(bytes, 1, used, out) != used) fail();
         used = 0;
     }
     void room(size_t size) {
-        if (bytes.size() - used < size) flush();
+        if (sizeof bytes - used < size) flush();
     }
     void text(const char *s) {
         size_t size = std::strlen(s);
         room(size);
-        std::memcpy(bytes.data() + used, s, size);
+        std::memcpy(bytes + used, s, size);
         used += size;
     }
     void number(uint64_t value) {
         room(20);
-        char *at = bytes.data() + used;
+        char *at = bytes + used;
         used += static_cast<size_t>(std::to_chars(at, at + 20, value).ptr - at);
     }
     void finish() {
@@ -52,7 +55,7 @@ void writeMembers(Buffered &out, const FrontTable &table, int32_t k, const char 
 }  // namespace
 
 void writePlain(std::FILE *stream, const FrontTable &table) {
-    Buffered out{stream};
+    Buffered out(stream);
     for (int32_t k = 0; k < table.frontCount; ++k) {
         writeMembers(out, table, k, " ");
         out.text("\n");
@@ -66,7 +69,7 @@ void writePlain(std::FILE *stream, const FrontTable &table) {
 }
 
 void writeJson(std::FILE *stream, const FrontTable &table) {
-    Buffered out{stream};
+    Buffered out(stream);
     out.text("{\"fronts\": [");
     for (int32_t k = 0; k < table.frontCount; ++k) {
         out.text(k > 0 ? ", [" : "[");

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -32,24 +33,12 @@ const char *valueEnd(const char *p, const char *end) {
     return p;
 }
 
-// The token as the user should see it: printable ASCII kept, the rest as \xHH,
-// and cut short so that a runaway line cannot flood the terminal.
+// The token as the user should see it, cut short so that a runaway line
+// cannot flood the terminal.
 std::string quoted(const char *begin, const char *end) {
-    const size_t shown = 40;
-    std::string text = "'";
-    for (const char *p = begin; p != end && p != begin + shown; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c < 0x7f) {
-            text += static_cast<char>(c);
-        } else {
-            const char *hex = "0123456789abcdef";
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 15];
-        }
-    }
-    if (end - begin > static_cast<ptrdiff_t>(shown)) text += "...";
-    return text + "'";
+    const ptrdiff_t shown = 40;
+    if (end - begin <= shown) return "'" + printable(begin, end) + "'";
+    return "'" + printable(begin, begin + shown) + "...'";
 }
 
 struct RowReader {
@@ -97,11 +86,14 @@ struct RowReader {
 
     // Reads the values of one row from p, the first non-blank character. One
     // separator may follow the last value: reference fronts are often written
-    // that way. A line with both ',' and ';' is most likely a decimal-comma
-    // export, whose "1,5;2,3" must not become four values.
+    // that way. A decimal-comma export writes 1.5 and 2.3 as "1,5;2,3", or as
+    // "1,5 2,3" when set to separate by blanks, neither of which may become
+    // four values: a line may not join ',' with ';', nor ',' between two
+    // values with blanks alone between two others.
     int64_t parseValues(const char *p, const char *end) {
         int64_t count = 0;
-        char separator = 0;  // the one this line uses, once seen
+        char separator = 0;     // the one this line uses, once seen
+        bool blankGap = false;  // two values with only blanks between them
         for (;;) {
             if (isSeparator(*p)) fail("missing value");
             if (count == limits.maxColumns) fail("more than " + std::to_string(limits.maxColumns) + " values in a row");
@@ -110,13 +102,22 @@ struct RowReader {
             p = skipBlanks(p, end);
             if (p == end) return count;
             if (isSeparator(*p)) {
-                if (separator != 0 && *p != separator)
-                    fail("',' and ';' on one line: decimal commas are not read (export with a decimal point)");
+                if (separator != 0 && *p != separator) failDecimalComma();
                 separator = *p;
                 p = skipBlanks(p + 1, end);
                 if (p == end) return count;
+                if (blankGap && separator == ',') failDecimalComma();
+            } else {
+                if (separator == ',') failDecimalComma();
+                blankGap = true;
             }
         }
+    }
+
+    [[noreturn]] void failDecimalComma() const {
+        fail(
+            "',' and ';', or ',' and blank-separated values, on one line: decimal commas are not read "
+            "(export with a decimal point)");
     }
 
     // [begin, end) is one line without its line end.
@@ -154,13 +155,12 @@ char *find(char *from, char *stop, char c) {
     return found != nullptr ? found : stop;
 }
 
-// Parses every complete line of buffer[0, held) and moves the unfinished rest
+// Parses every complete line of start[0, held) and moves the unfinished rest
 // to the front. A line ends at '\n', "\r\n" or a lone '\r' (old Mac text,
 // which spreadsheets still write); `scanned` bytes at the front are known to
 // hold no line end. `afterCr` says that the last line ended at a '\r' that
 // closed the buffer, so that a '\n' opening the next read belongs to it.
-size_t parseCompleteLines(RowReader &reader, std::vector<char> &buffer, size_t held, size_t scanned, bool &afterCr) {
-    char *start = buffer.data();
+size_t parseCompleteLines(RowReader &reader, char *start, size_t held, size_t scanned, bool &afterCr) {
     char *stop = start + held;
     char *line = start;
     if (afterCr && line != stop) {
@@ -194,21 +194,36 @@ size_t parseCompleteLines(RowReader &reader, std::vector<char> &buffer, size_t h
     return rest;
 }
 
+// Not zero-filled, so that a short input touches only the page it is read
+// into.
+struct ReadBuffer {
+    std::unique_ptr<char[]> bytes;
+    size_t size;
+
+    explicit ReadBuffer(size_t initial) : bytes(new char[initial]), size(initial) {}
+    void grow() {
+        std::unique_ptr<char[]> larger(new char[size * 2]);
+        std::memcpy(larger.get(), bytes.get(), size);
+        bytes = std::move(larger);
+        size *= 2;
+    }
+};
+
 void readLines(std::FILE *in, const std::string &source, RowReader &reader, size_t chunkBytes) {
-    std::vector<char> buffer(std::max<size_t>(chunkBytes, 1));
+    ReadBuffer buffer(std::max<size_t>(chunkBytes, 1));
     size_t held = 0;
     bool afterCr = false;
     for (;;) {
-        if (held == buffer.size()) buffer.resize(buffer.size() * 2);
-        size_t wanted = buffer.size() - held;
-        size_t got = std::fread(buffer.data() + held, 1, wanted, in);
+        if (held == buffer.size) buffer.grow();
+        size_t wanted = buffer.size - held;
+        size_t got = std::fread(buffer.bytes.get() + held, 1, wanted, in);
         int readError = errno;
         if (got < wanted && std::ferror(in)) throw Failure("cannot read " + source + ": " + std::strerror(readError));
         size_t scanned = held;
-        held = parseCompleteLines(reader, buffer, held + got, scanned, afterCr);
+        held = parseCompleteLines(reader, buffer.bytes.get(), held + got, scanned, afterCr);
         if (got < wanted) break;
     }
-    if (held > 0) reader.parseLineGuarded(buffer.data(), buffer.data() + held);
+    if (held > 0) reader.parseLineGuarded(buffer.bytes.get(), buffer.bytes.get() + held);
 }
 
 // Blocks of rows by blocks of columns, so that neither side strides far.

@@ -5,6 +5,7 @@
 # <staging dir>/calvorin-<version>/ (target calvorin_octave_package, part of
 # ALL):
 #   DESCRIPTION, COPYING, INDEX, post_install.m   from packaging/octave/ and LICENSE
+#   NEWS                                         from CHANGELOG.md (cmake/OctaveNews.cmake)
 #   inst/Calvorin.m                              the help text
 #   inst/*.m                                     the functions of toolbox/
 #   inst/                                        examples/, on the path once loaded
@@ -73,6 +74,15 @@ function(calvorin_octave_package staging)
       COMMAND ${CMAKE_COMMAND} -E copy ${file} ${tree}/src/${member})
   endforeach()
   set(top_files ${generated}/DESCRIPTION ${templates}/INDEX ${templates}/post_install.m)
+
+  # NEWS, which "news calvorin" shows, from the changelog at build time.
+  add_custom_command(OUTPUT ${generated}/NEWS
+    COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${generated}/NEWS
+            -P ${PROJECT_SOURCE_DIR}/cmake/OctaveNews.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/OctaveNews.cmake
+    COMMENT "Writing the Octave package's NEWS"
+    VERBATIM)
+  list(APPEND top_files ${generated}/NEWS)
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
   set(inst_files ${generated}/Calvorin.m ${toolbox})
   # pkg load puts inst/ alone on the path: the examples run from there.

@@ -1,8 +1,8 @@
 # The release archives, made with CPack from install rules:
 #   - a deliverable build: Calvorin-<version>-<platform>.zip, one folder
 #     Calvorin-<version>/ with the platform's MEX-files, their help texts,
-#     the functions of toolbox/, the licence, a short README.txt and the
-#     folder examples/;
+#     the functions of toolbox/, the licence, a short README.txt,
+#     Contents.m and the folder examples/;
 #   - the native build: the GNU Octave package calvorin-<version>.tar.gz
 #     (component octave_package) and, through CPackSourceConfig.cmake, the
 #     source tree as Calvorin-<version>-source.tar.gz.
@@ -62,6 +62,21 @@ if(CALVORIN_MATLAB_DELIVERABLE)
     ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${folder})
   # The examples in a folder of their own, which users add to the path to run them.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${folder}/examples)
+
+  # Contents.m, the folder's summary for MATLAB's help and ver, from the
+  # package's INDEX (cmake/Contents.cmake), with the release this file reports.
+  set(contents ${CMAKE_BINARY_DIR}/package/Contents.m)
+  file(GLOB help_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mex/*.m.in ${PROJECT_SOURCE_DIR}/mex/*.m)
+  add_custom_command(OUTPUT ${contents}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${contents} -DVERSION=${PROJECT_VERSION} -DRELEASE=${CALVORIN_MATLAB_RELEASE}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/Contents.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Contents.cmake ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
+            ${PROJECT_SOURCE_DIR}/CITATION.cff ${toolbox} ${help_texts}
+    COMMENT "Writing Contents.m"
+    VERBATIM)
+  add_custom_target(calvorin_contents ALL DEPENDS ${contents})
+  install(FILES ${contents} DESTINATION ${folder})
+
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-${CALVORIN_MATLAB_PLATFORM})
   set(CPACK_SOURCE_GENERATOR "")

@@ -20,20 +20,16 @@ void fillProbeCounts(int32_t *probeCounts, int32_t lo, int32_t hi, int32_t last,
     for (;;) {
         const int32_t mid = upperMiddle(lo, hi);
         ++made;
-        if (mid == lo + 1) {
-            probeCounts[mid] = made;
+        int32_t notLo = lo, notHi = hi;
+        if (binaryStep(&notLo, &notHi, mid, last, false)) {
+            probeCounts[notLo + 1] = made;
         } else {
-            fillProbeCounts(probeCounts, lo, mid, last, made);
+            fillProbeCounts(probeCounts, notLo, notHi, last, made);
         }
-        if (mid == last) {
-            probeCounts[last + 1] = made;
+        if (binaryStep(&lo, &hi, mid, last, true)) {
+            probeCounts[lo + 1] = made;
             return;
         }
-        if (mid + 1 == hi && hi < last) {
-            probeCounts[hi] = made;
-            return;
-        }
-        lo = mid;
     }
 }
 
@@ -68,19 +64,19 @@ bool probeCountTable(FewObjectiveProbe *few, int32_t fronts, const int32_t **tab
 }
 
 // placeBinary's search with probeNewest's probes, for one or two objectives
-// (Columns): the same probes in the same order, but the next one chosen by
-// selection rather than by a branch on each outcome, which no predictor
-// foresees. A one-objective row compares as if its second objective equalled
-// the candidate's. While the keys are laddered, front mid dominates exactly
-// when its key is below the candidate's, or equal to it without the first
-// objective equal (an identical row): two counts over the keys then decide
-// every probe, and the probes read no member.
+// (Columns): the same probes in the same order, with every outcome computed
+// rather than branched on, which no predictor foresees. A one-objective row
+// compares as if its second objective equalled the candidate's. While the
+// keys are laddered, front mid dominates exactly when its key is below the
+// candidate's, or equal to it without the first objective equal (an
+// identical row): two counts over the keys then decide every probe, and the
+// probes read no member.
 template <int32_t Columns>
 bool placeBinaryByNewestOf(SortState *state, int32_t c) {
     FastProbe *fast = state->index;
     FewObjectiveProbe *few = &fast->few;
     const int32_t last = state->table.frontCount - 1;
-    const double *v = fast->leading + (size_t)state->position * Columns;
+    const double *v = fast->leading + (size_t)few->position * Columns;
     const double v0 = v[0], v1 = Columns == 2 ? v[1] : 0;
     const bool laddered = few->laddered;
     int32_t below = 0, notAbove = 0;
@@ -99,14 +95,11 @@ bool placeBinaryByNewestOf(SortState *state, int32_t c) {
             }
         }
     }
-    // placeBinary's loop, with the exits restated on the updated bounds: front
-    // hi takes c once hi follows lo, unless hi is the unprobed last front; c
-    // opens a new front once lo is the last.
     int32_t lo = -1, hi = last;
     ComparisonCount count = 0;
     for (;;) {
-        const int32_t mid = (int32_t)(((uint32_t)(lo + 1) + (uint32_t)hi) >> 1);
-        CALVORIN_ASSERT(mid == upperMiddle(lo, hi) && lo < mid && mid <= hi);
+        const int32_t mid = upperMiddle(lo, hi);
+        CALVORIN_ASSERT(lo < mid && mid <= hi);
         bool identical, dominated;
         // Tested without a branch on either side, which would be unforeseeable.
         const bool keyDecides = (mid < below) | (mid >= notAbove);
@@ -120,13 +113,10 @@ bool placeBinaryByNewestOf(SortState *state, int32_t c) {
             dominated = !identical & !(p0 > v0) & !(p1 > v1);
         }
         count += !identical;
-        const int32_t keep = -(int32_t)dominated;  // all ones when dominated
-        lo = (mid & keep) | (lo & ~keep);
-        hi = (hi & keep) | (mid & ~keep);
-        if (((hi == lo + 1) & (!dominated | (hi < last))) | (lo == last)) break;
+        if (binaryStep(&lo, &hi, mid, last, dominated)) break;
     }
     state->table.comparisonCount += count;
-    return lo == last ? openFront(state, c) : appendToFront(state, hi, c);
+    return lo == last ? openFront(state, c) : appendToFront(state, lo + 1, c);
 }
 
 // Makes key front k's newest key, unless that breaks the keys' order, which
@@ -152,7 +142,7 @@ bool recordNewestRow(SortState *state, int32_t k) {
         few->newestRows = rows;
         few->frontSlots = slots;
     }
-    const double *row = fast->leading + (size_t)state->position * M;
+    const double *row = fast->leading + (size_t)few->position++ * M;
     for (int32_t m = 0; m < M; ++m) few->newestRows[(size_t)k * M + m] = row[m];
     return !few->laddered || ladderNewest(few, k, row[M - 1]);
 }
@@ -160,7 +150,7 @@ bool recordNewestRow(SortState *state, int32_t k) {
 bool probeNewest(SortState *state, int32_t k) {
     const FastProbe *fast = state->index;
     const double *p = fast->few.newestRows + (size_t)k * M;
-    const double *v = fast->leading + (size_t)state->position * M;
+    const double *v = fast->leading + (size_t)fast->few.position * M;
     bool identical = p[0] == v[0] && (M == 1 || p[1] == v[1]);
     if (identical) return false;
     state->table.comparisonCount += 1;

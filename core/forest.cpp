@@ -94,6 +94,7 @@ bool flushTail(FrontForest *forest, int32_t d, int32_t splitFrom) {
     forest->treeCount -= folded;
     forest->trees[forest->treeCount++] = tree;
     forest->tailCount = 0;
+    CALVORIN_ASSERT(forestIsSound(forest, d));
     return true;
 }
 
@@ -127,6 +128,34 @@ bool addToForest(FrontForest *forest, int32_t j, const double *point, int32_t d,
     for (int32_t m = 0; m < d; ++m) lanes[(size_t)m * 4] = (float)point[m];
     forest->tailMemberIndex[forest->tailCount++] = j;
     if (forest->tailCount == kBlock) return flushTail(forest, d, splitFrom);
+    return true;
+}
+
+bool forestIsSound(const FrontForest *forest, int32_t d) {
+    if (forest->tailCount >= kBlock) return false;
+    int32_t below = -1;  // the highest member index before the place at hand
+    for (int32_t t = 0; t < forest->treeCount; ++t) {
+        const Tree *tree = &forest->trees[t];
+        int32_t size = kBlock;
+        while (size < tree->size) size *= kMerge;
+        if (size != tree->size) return false;
+        if (t > 0 && forest->trees[t - 1].size < size) return false;
+        if (t >= kMerge - 1 && forest->trees[t - (kMerge - 1)].size == size) return false;
+        int32_t lowest = tree->memberIndex[0], highest = tree->memberIndex[0];
+        for (int32_t i = 1; i < tree->size; ++i) {
+            if (tree->memberIndex[i] < lowest) lowest = tree->memberIndex[i];
+            if (tree->memberIndex[i] > highest) highest = tree->memberIndex[i];
+        }
+        if (lowest <= below) return false;
+        below = highest;
+    }
+    for (int32_t i = 0; i < forest->tailCount; ++i) {
+        if (forest->tailMemberIndex[i] <= below) return false;
+        below = forest->tailMemberIndex[i];
+        const float *lanes = forest->tailSketch + (size_t)(i / 4) * 4 * d + i % 4;
+        for (int32_t m = 0; m < d; ++m)
+            if (!(lanes[(size_t)m * 4] == (float)forest->tailPoint[(size_t)i * d + m])) return false;
+    }
     return true;
 }
 

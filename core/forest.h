@@ -44,6 +44,11 @@ struct FrontForest {
 // coordinates splitFrom ... d - 1. False only when memory runs out.
 bool addToForest(FrontForest *forest, int32_t j, const double *point, int32_t d, int32_t splitFrom);
 void releaseForest(FrontForest *forest);
+// The forest's invariant, by the merge schedule: trees of kBlock times powers
+// of kMerge, oldest (largest) first, at most kMerge - 1 of each size; the tail
+// below kBlock members; member indexes rising from tree to tree and through
+// the tail, and the tail's sketch its coordinates in single precision.
+bool forestIsSound(const FrontForest *forest, int32_t d);
 
 // The search of the contract above; *at is set to where the member's
 // coordinates are kept.

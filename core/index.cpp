@@ -20,7 +20,7 @@ bool firstObjectiveOutOfOrder(SortState *state, const int32_t *order) {
 
 bool recordMember(SortState *state, int32_t k, int32_t j, int32_t c) {
     FastProbe *fast = state->index;
-    if (fast->searched.dimensions == 0) return recordNewestRow(state, k);
+    if (fast->kind == PROBE_NEWEST) return recordNewestRow(state, k);
     return recordSearchedMember(&fast->searched, k, j, c);
 }
 
@@ -31,7 +31,6 @@ double **leadingObjectives(SortState *state) {
 }
 
 bool prepareIndex(SortState *state) {
-    state->index = nullptr;
     FastProbe *fast = static_cast<FastProbe *>(calvorinAllocateZeroed(1, sizeof(FastProbe)));
     if (fast == nullptr) return false;
     state->index = fast;
@@ -43,11 +42,13 @@ bool prepareIndex(SortState *state) {
 // order no member is worse than the candidate. Everything else is searched.
 bool settleIndex(SortState *state, const int32_t *order, bool consistent) {
     FastProbe *fast = state->index;
-    fast->few.laddered = consistent && M <= 2;
-    if (M == 2) return true;
-    const bool allObjectives = !consistent && firstObjectiveOutOfOrder(state, order);
-    if (M == 1 && !allObjectives) return true;
-    fast->few.laddered = false;
+    const bool allObjectives = M != 2 && !consistent && firstObjectiveOutOfOrder(state, order);
+    if (M <= 2 && !allObjectives) {
+        fast->kind = PROBE_NEWEST;
+        fast->few.laddered = consistent;
+        return true;
+    }
+    fast->kind = PROBE_SEARCHED;
     return settleSearchedProbe(&fast->searched, allObjectives ? 0 : 1, consistent);
 }
 

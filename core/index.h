@@ -44,6 +44,7 @@ struct FewObjectiveProbe {
     int32_t countedFronts;
     int32_t seenFronts;  // the front count when the last candidate came
     int32_t waited;      // candidates since then, or since the table went stale
+    int32_t position;    // presort position of the row being placed: the rows placed so far
 };
 
 // The row being placed, as the searched probe compares with it; loaded once
@@ -81,10 +82,17 @@ struct SearchedProbe {
     Candidate candidate;
 };
 
+// Which of the two probes serves the sort, chosen once in settleIndex.
+enum ProbeKind {
+    PROBE_NEWEST,   // fewobjectives.cpp: the newest member decides
+    PROBE_SEARCHED  // searchedprobe.cpp
+};
+
 struct FastProbe {
+    ProbeKind kind;
     double *leading;         // one or two objectives: every row's values, in presort order
-    FewObjectiveProbe few;   // when searched.dimensions is 0
-    SearchedProbe searched;  // otherwise
+    FewObjectiveProbe few;   // when kind is PROBE_NEWEST
+    SearchedProbe searched;  // when kind is PROBE_SEARCHED
 };
 
 // The index's life cycle (index.cpp).
@@ -113,7 +121,8 @@ inline int32_t frontSlotsFor(int32_t slots, int32_t k) {
 }
 
 // The one- and two-objective probe (fewobjectives.cpp).
-// Makes row c, at the current presort position, front k's newest member.
+// Makes the row being placed front k's newest member, and moves on to the
+// next presort position.
 bool recordNewestRow(SortState *state, int32_t k);
 bool probeNewest(SortState *state, int32_t k);
 // placeBinary for this probe: the same probes in the same order.
@@ -139,7 +148,7 @@ void releaseSearchedProbe(SearchedProbe *searched);
 // probe does, whichever way it is answered.
 inline bool probeFront(SortState *state, int32_t k, int32_t c) {
     if (state->index == nullptr) return calvorinReferenceProbe(&state->table, k, c);
-    if (state->index->searched.dimensions == 0) return probeNewest(state, k);
+    if (state->index->kind == PROBE_NEWEST) return probeNewest(state, k);
     return indexedProbe(state, k, c);
 }
 

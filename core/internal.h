@@ -11,7 +11,9 @@ struct FastProbe;
 
 extern "C" {
 
-// Which probe a sort uses; sortFronts always takes the fast one.
+// Which probe a sort uses. sortFronts takes the reference probe below a
+// crossover of rows that falls with the objectives (sort.cpp), and the fast
+// one from there on.
 typedef enum ProbeMethod {
     PROBE_FAST,      // indexed probe; same outcome and count as the reference
     PROBE_REFERENCE  // the straightforward member-by-member probe
@@ -27,13 +29,37 @@ SortOutcome sortFrontsWith(ProbeMethod method, const double *values, int32_t row
 struct SortState {
     FrontTable table;
     struct FastProbe *index;  // null when probes scan members one by one
-    int32_t position;         // presort position of the row being placed
 };
 
-// Upper middle of lo and hi, where placeBinary probes next: ceil((lo + hi) / 2)
-// for every sum >= -1, the position that floor((lo + hi) * 0.5 + 0.5) gives,
-// in integers.
-static inline int32_t upperMiddle(int32_t lo, int32_t hi) { return (int32_t)(((int64_t)lo + hi + 1) / 2); }
+// The binary front search, for three objectives or fewer, over the fronts
+// 0 ... last that exist when it starts: from lo = -1 and hi = last, each step
+// probes front mid = upperMiddle(lo, hi) and hands the outcome to
+// binaryStep. The upper bound is asymmetric: until a probe lowers hi, the last
+// front is unprobed, so a dominating front just below it does not place the
+// candidate there.
+// invariant: -1 <= lo < mid <= hi <= last; front hi, when below last, was
+// probed and does not dominate the candidate; no front is probed twice.
+
+// Upper middle of lo >= -1 and hi >= 0: ceil((lo + hi) / 2), the position
+// that floor((lo + hi) * 0.5 + 0.5) gives, in integers; unsigned, where the
+// halving is a shift.
+static inline int32_t upperMiddle(int32_t lo, int32_t hi) {
+    return (int32_t)(((uint32_t)(lo + 1) + (uint32_t)hi) >> 1);
+}
+
+// Moves lo (front mid dominates) or hi (it does not) to mid, by masks rather
+// than a conditional, which the compiler may make a branch on an outcome no
+// predictor foresees, and says whether the search is over; the
+// candidate then joins front lo + 1, a new front when lo is the last. The
+// exits, on the updated bounds: not dominated, once hi follows lo; dominated,
+// once hi follows lo unless hi is the unprobed last front, or once lo is the
+// last (hi following lo leaves lo below the last).
+static inline bool binaryStep(int32_t *lo, int32_t *hi, int32_t mid, int32_t last, bool dominated) {
+    const int32_t keep = -(int32_t)dominated;  // all ones when dominated
+    *lo = (mid & keep) | (*lo & ~keep);
+    *hi = (*hi & keep) | (mid & ~keep);
+    return ((*hi == *lo + 1) & (!dominated | (*hi < last))) | (*lo == last);
+}
 
 // Objective m (0-based) of row r (1-based), read from the column-major matrix.
 // Computed in size_t so that no N x M below 2^64 can overflow the index.

@@ -160,6 +160,40 @@ bool buildTree(Tree *tree, int32_t *memberIndex, double *point, int32_t size, in
     buildNode(&build, kRoot, 0, size, d, splitFrom);
     sketchTree(tree, build.box, d);
     calvorinReleaseMemory(build.box);
+    CALVORIN_ASSERT(treeIsSound(tree, d));
+    return true;
+}
+
+bool treeIsSound(const Tree *tree, int32_t d) {
+    const int32_t leaves = tree->size / kLeaf;
+    if (tree->size % kLeaf != 0 || leaves == 0 || (leaves & (leaves - 1)) != 0) return false;
+    const int32_t padded = paddedWidth(d);
+    for (int32_t i = 0; i < tree->size; ++i) {
+        const float *lanes = tree->sketch + (size_t)(i / kLeaf) * kLeaf * d + i % kLeaf;
+        for (int32_t m = 0; m < d; ++m)
+            if (!(lanes[(size_t)m * kLeaf] == (float)tree->point[(size_t)i * d + m])) return false;
+    }
+    // Bottom up: each node's members are its leaves' [first, first + width).
+    for (int32_t node = nodeSlots(tree->size) - 1; node >= kRoot; --node) {
+        int32_t width = 1, first = node;
+        while (first < leaves) {
+            first *= 2;
+            width *= 2;
+        }
+        first = (first - leaves) * kLeaf;
+        width *= kLeaf;
+        const float *minima = tree->minima + (size_t)node * padded;
+        int32_t highest = -1;
+        for (int32_t i = first; i < first + width; ++i) {
+            const float *lanes = tree->sketch + (size_t)(i / kLeaf) * kLeaf * d + i % kLeaf;
+            for (int32_t m = 0; m < d; ++m)
+                if (minima[m] > lanes[(size_t)m * kLeaf]) return false;
+            if (tree->memberIndex[i] > highest) highest = tree->memberIndex[i];
+        }
+        for (int32_t m = d; m < padded; ++m)
+            if (minima[m] != -__builtin_huge_valf()) return false;
+        if (tree->highestMember[node] != highest) return false;
+    }
     return true;
 }
 

@@ -47,6 +47,10 @@ inline int32_t nodeSlots(int32_t size) { return 2 * (size / kLeaf); }
 // runs out.
 bool buildTree(Tree *tree, int32_t *memberIndex, double *point, int32_t size, int32_t d, int32_t splitFrom);
 void releaseTree(Tree *tree);
+// The tree's invariant: every leaf's sketch its members' coordinates in single
+// precision, every node's minima none above the sketches below it (padding
+// -inf) and its highest member the highest member index below it.
+bool treeIsSound(const Tree *tree, int32_t d);
 
 // The members of a leaf whose sketch is not worse than the candidate's in any
 // coordinate, as bits: all those not worse than the candidate, and maybe

@@ -47,6 +47,8 @@ void setEntry(KeyLadder *ladder, int32_t l, int32_t j, double key) {
 // Doubles level 0's room (from none to one block), pads the new room with
 // +inf and rebuilds the levels above.
 bool growLadder(KeyLadder *ladder) {
+    // Checked before the levels above are rebuilt, which would mend them.
+    CALVORIN_ASSERT(ladderIsSound(ladder));
     const int64_t room = ladder->room == 0 ? kLadderBlock : 2 * ladder->room;
     const int32_t levels = levelsFor(room);
     if (levels > kLadderLevels) return false;
@@ -113,6 +115,24 @@ int32_t ladderRank(const KeyLadder *ladder, double w, bool orEqual) {
             return ladder->count;
     }
     return index < ladder->count ? (int32_t)index : ladder->count;
+}
+
+bool ladderIsSound(const KeyLadder *ladder) {
+    if (ladder->room == 0) return ladder->count == 0 && ladder->levels == 0;
+    if (ladder->count > ladder->room || ladder->levels != levelsFor(ladder->room)) return false;
+    const double *keys = ladder->level[0];
+    for (int64_t j = 0; j < ladder->room; ++j) {
+        if (j > 0 && j < ladder->count && keys[j - 1] > keys[j]) return false;
+        if (j >= ladder->count && keys[j] != infinity()) return false;
+    }
+    for (int32_t l = 1; l < ladder->levels; ++l) {
+        for (int64_t j = 0; j < levelRoom(ladder->room, l); ++j) {
+            const int64_t last = j * kLadderBlock + kLadderBlock - 1;
+            const double expected = last < levelRoom(ladder->room, l - 1) ? ladder->level[l - 1][last] : infinity();
+            if (!(ladder->level[l][j] == expected)) return false;
+        }
+    }
+    return levelRoom(ladder->room, ladder->levels - 1) == kLadderBlock;
 }
 
 void releaseLadder(KeyLadder *ladder) {

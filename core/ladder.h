@@ -21,6 +21,9 @@ bool ladderPut(KeyLadder *ladder, int32_t k, double key);
 double ladderKey(const KeyLadder *ladder, int32_t k);
 // Keys below w, or not above it.
 int32_t ladderRank(const KeyLadder *ladder, double w, bool orEqual);
+// The ladder's invariant: keys in order, +inf beyond them, each entry above
+// level 0 the last of its block below, the top level a single block.
+bool ladderIsSound(const KeyLadder *ladder);
 void releaseLadder(KeyLadder *ladder);
 
 #endif

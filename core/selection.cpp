@@ -48,6 +48,7 @@ extern "C" bool calvorinAllocateFronts(Fronts *fronts, int32_t rows, int32_t cou
 
 // sortFronts' table as a front list of its own.
 extern "C" bool calvorinParetoFronts(const double *values, int32_t rows, int32_t columns, Fronts *fronts) {
+    *fronts = Fronts{};
     FrontTable table;
     int32_t *order;
     if (sortFronts(values, rows, columns, &table, &order) != SORT_DONE) return false;

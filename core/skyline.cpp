@@ -51,6 +51,7 @@ void closeGaps(Skyline *skyline) {
     CALVORIN_ASSERT(skyline->count - kept == skyline->dropped);
     skyline->count = kept;
     skyline->dropped = 0;
+    CALVORIN_ASSERT(skylineIsSound(skyline));
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ int32_t searchSkyline(const Skyline *skyline, const Query &q, const double **at)
 }
 
 bool moveToForest(Skyline *skyline, FrontForest *forest, int32_t splitFrom) {
-    skyline->outgrown = true;
+    CALVORIN_ASSERT(skylineIsSound(skyline));
     for (int32_t i = 0; i < skyline->count; ++i) {
         if (droppedAt(skyline, i)) continue;
         if (!addToForest(forest, skyline->memberIndex[i], skyline->point + (size_t)i * D, D, splitFrom)) return false;
@@ -114,6 +115,26 @@ bool moveToForest(Skyline *skyline, FrontForest *forest, int32_t splitFrom) {
     releaseSkyline(skyline);
     skyline->outgrown = true;
     return true;
+}
+
+bool skylineIsSound(const Skyline *skyline) {
+    if (skyline->room % 4 != 0 || skyline->count > skyline->room) return false;
+    int32_t dropped = 0;
+    for (int32_t i = 0; i < skyline->count; ++i) {
+        if (i > 0 && skyline->memberIndex[i - 1] >= skyline->memberIndex[i]) return false;
+        if (droppedAt(skyline, i)) {
+            ++dropped;
+            continue;
+        }
+        for (int32_t m = 0; m < D; ++m)
+            if (!(skyline->single[(size_t)m * skyline->room + i] == (float)skyline->point[(size_t)i * D + m]))
+                return false;
+        for (int32_t newer = i + 1; newer < skyline->count; ++newer)
+            if (!droppedAt(skyline, newer) &&
+                notWorse<D>(skyline->point + (size_t)newer * D, skyline->point + (size_t)i * D, D))
+                return false;
+    }
+    return dropped == skyline->dropped;
 }
 
 void releaseSkyline(Skyline *skyline) {

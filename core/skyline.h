@@ -50,5 +50,9 @@ int32_t searchSkyline(const Skyline *skyline, const Query &q, const double **at)
 // False only when memory runs out.
 bool moveToForest(Skyline *skyline, FrontForest *forest, int32_t splitFrom);
 void releaseSkyline(Skyline *skyline);
+// The skyline's invariant: member indexes rising, the dropped members' lanes
+// NaN and counted, the others the coordinates in single precision, and no
+// held member matched by a newer held one.
+bool skylineIsSound(const Skyline *skyline);
 
 #endif

@@ -52,10 +52,8 @@ extern "C" SortOutcome calvorinSortFrontsUsing(ProbeMethod method, PlaceCandidat
     if (state.index != nullptr && !settleIndex(&state, order, consistent))
         return abandon(&state, order, table, orderOut);
     if (!createFrontTable(&state)) return abandon(&state, order, table, orderOut);
-    state.position = 0;
     if (!openFront(&state, order[0])) return abandon(&state, order, table, orderOut);
     for (int32_t i = 1; i < N; ++i) {
-        state.position = i;
         if (i + 1 < N) prefetchRow(order[i + 1]);
         if (!place(&state, order[i])) return abandon(&state, order, table, orderOut);
     }
@@ -74,15 +72,9 @@ extern "C" SortOutcome sortFrontsWith(ProbeMethod method, const double *values, 
 // Below these many rows the reference probe is the faster: the indexed
 // probe's set-up (its index and the kept leading objectives) costs more than
 // it saves, and sooner the more objectives each probe compares. Both give the
-// same fronts and count, so the choice is by time alone. From calvorin-bench's
-// table of calls on uniform rows (median per call, a shared 15-core AMD
-// EPYC): with two objectives the probes are even from 200 to 300 rows
-// (indexed 15.0 and 26.5 us, reference 15.0 and 26.7 us) and the indexed one
-// is ahead from 400 (32.2 against 34.1 us); with three to five the reference
-// is ahead at 125 rows (M = 5: 25.0 against 27.0 us) and the indexed at 200
-// (M = 5: 20.6 against 24.4 us); with seven and ten the reference is ahead at
-// 75 (M = 10: 18.3 against 21.5 us) and the indexed from 100 (M = 10: 29.1
-// against 32.0 us).
+// same fronts and count, so the choice is by time alone. Chosen where the two
+// probes' medians per call cross in the table of calls on uniform rows,
+// `calvorin-bench --tables calls` (its figures are in bench/README.md).
 static const int32_t kReferenceBelowRowsTwoObjectives = 300;
 static const int32_t kReferenceBelowRowsUpToFive = 150;
 static const int32_t kReferenceBelowRowsMore = 100;

@@ -1,10 +1,12 @@
 // The MATLAB function Calvorin: [fronts, count, nfronts] = Calvorin(P).
 // Checks MATLAB's arguments, sorts the rows of P into Pareto fronts with the
 // core and hands the front table back as MATLAB arrays. The core takes its
-// memory from the host (hostmemory.cpp, opened and closed around the sort),
-// and no mx function that allocates returns null: when memory runs out, the
-// host ends the call and frees the call's arrays and memory itself. A call
-// that returns has released all of its own.
+// memory from the host (hostmemory.cpp, opened and closed around the sort).
+// When memory runs out in an mx function, MATLAB ends the call and frees the
+// call's arrays and memory itself; so does Octave, except that its mxRealloc
+// returns null, which the core reports as a failed sort after releasing all
+// it took. A call that returns, or fails with a message of its own, has
+// released all of its own.
 #include "calvorin.h"
 #include "countvalue.h"
 #include "hostmemory.h"
@@ -16,7 +18,7 @@ namespace {
 const char *const inputMessage = "Only one input is required.";
 const char *const outputMessage = "Three outputs are required.";
 const char *const matrixMessage = "There is error in input matrix!";
-// Reached only with an allocator that can fail, such as the C library's.
+// Reached where the host's memory can fail with null: Octave's mxRealloc.
 const char *const sortMemoryMessage = "Out of memory: the population could not be sorted.";
 
 }  // namespace

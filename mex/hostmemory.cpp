@@ -1,7 +1,10 @@
 // In a MEX-file the core takes its memory from the host. When the host ends a
 // call (an error, or memory running out inside an mx function; neither
 // returns to the MEX-file) it frees what the call took with mxMalloc, so an
-// unfinished sort leaves nothing behind in the user's session.
+// unfinished sort leaves nothing behind in the user's session. Octave's
+// mxRealloc returns null instead (its mxMalloc and mxCalloc end the call):
+// that null goes to the core as a failed allocation, the block left as it
+// was, and the core releases everything before it reports the failure.
 //
 // Each mx call costs far more than the C library's (Octave, for one, records
 // every block in a tree, on mxRealloc and mxFree too), and the searched probe

@@ -65,3 +65,15 @@ function [d, rank] = calvorin_crowding(P, fronts)
 error('calvorin:crowding:mexfile', ...
       'calvorin_crowding: the MEX-file calvorin_crowding.%s must stand beside this file', mexext);
 end
+
+% Tests that Octave's test command runs (test calvorin_crowding), from the
+% example above; MATLAB reads them as comments.
+%!test
+%! P = [1 9; 2 4; 5 2; 9 1; 9 9];
+%! [fronts, count, nfronts] = Calvorin(P);
+%! assert(calvorin_crowding(P, fronts), [Inf; 1.375; 1.25; Inf; Inf]);
+%!test
+%! P = [1 1; 1 1; 1 1];
+%! [d, rank] = calvorin_crowding(P, {[1; 2; 3]});
+%! assert({d, rank}, {[Inf; 0; Inf], [1; 1; 1]});
+%!error <P has 2 rows but FRONTS holds 3 row numbers> calvorin_crowding([1 2; 2 1], {[1; 2; 3]})

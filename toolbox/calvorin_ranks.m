@@ -32,3 +32,12 @@ function rank = calvorin_ranks(fronts)
 error('calvorin:ranks:mexfile', ...
       'calvorin_ranks: the MEX-file calvorin_ranks.%s must stand beside this file', mexext);
 end
+
+% Tests that Octave's test command runs (test calvorin_ranks), from the
+% example above; MATLAB reads them as comments.
+%!test
+%! [fronts, count, nfronts] = Calvorin([1 2; 2 1; 3 3; 4 4]);
+%! assert(calvorin_ranks(fronts), [1; 1; 2; 3]);
+%!assert(calvorin_ranks({[2; 3]; 1; zeros(0, 1)}), [2; 1; 1])
+%!error <column cell array> calvorin_ranks({1, 2})
+%!error <the row numbers 1 to 2, each exactly once> calvorin_ranks({1; 1})

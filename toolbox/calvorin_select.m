@@ -135,3 +135,19 @@ function [chosen, rank, d, memory] = calvorin_select(P, n, varargin)
 error('calvorin:select:mexfile', ...
       'calvorin_select: the MEX-file calvorin_select.%s must stand beside this file', mexext);
 end
+
+% Tests that Octave's test command runs (test calvorin_select), from the
+% examples above; MATLAB reads them as comments.
+%!test
+%! P = [1 9; 2 4; 5 2; 9 1; 9 9; 10 3];
+%! [chosen, rank, d] = calvorin_select(P, 3);
+%! assert(chosen, [1; 4; 2]);
+%! assert(rank, [1; 1; 1; 1; 2; 2]);
+%! assert(d, [Inf; 1.375; 1.25; Inf; Inf; Inf]);
+%!test
+%! P = rand(40, 3);
+%! survivors = P(calvorin_select(P, size(P, 1) / 2), :);
+%! assert(size(survivors), [20 3]);
+%!assert(calvorin_select([1 2; 2 1], 0), zeros(0, 1))
+%!error <N must be a whole number from 0 to 2> calvorin_select([1 2; 2 1], 3)
+%!error <two inputs are required> calvorin_select([1 2; 2 1])

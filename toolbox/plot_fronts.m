@@ -1,28 +1,38 @@
 function varargout = plot_fronts(population, file, count, pixels, reference)
-% PLOT_FRONTS  Draw the first Pareto fronts of a population of two or three objectives.
-%   PLOT_FRONTS(POPULATION, FILE) sorts POPULATION (N-by-2 or N-by-3, every
-%   objective minimised) with Calvorin and writes a PNG image of 900 by 600
-%   pixels to FILE that shows its first five fronts, one colour per front,
-%   and the rows of the later fronts in grey, with a legend beside the plot.
-%   Two objectives are drawn in the plane, each front as a line; three in
-%   3-D, as points.
+% PLOT_FRONTS  Draw the first Pareto fronts of a population.
+%   PLOT_FRONTS(POPULATION, FILE) sorts POPULATION (N-by-M, M of two or
+%   more, every objective minimised) with Calvorin and writes a PNG image
+%   of 900 by 600 pixels to FILE that shows its first five fronts, one
+%   colour per front, and the rows of the later fronts in grey, with a
+%   legend beside the plot. Two objectives are drawn in the plane, each
+%   front as a line; three in 3-D, as points; four or more in parallel
+%   coordinates: one line per row across the objectives, each objective
+%   scaled to run from 0 at its lowest value to 1 at its highest (an
+%   objective whose values are all equal lies at 0.5), the first front on
+%   top.
+%   FILE is taken literally, whatever characters it holds; its folder must
+%   exist, and a file of that name is replaced. The image is written under
+%   a name of its own in that folder first, then moved to FILE.
 %   PLOT_FRONTS(POPULATION, FILE, COUNT) draws the first COUNT fronts; the
 %   first 20 have distinct colours.
 %   PLOT_FRONTS(POPULATION, FILE, COUNT, [WIDTH HEIGHT]) draws an image of
-%   WIDTH by HEIGHT pixels.
+%   WIDTH by HEIGHT pixels, each a whole number from 1 to 10000.
 %   PLOT_FRONTS(POPULATION, FILE, COUNT, [WIDTH HEIGHT], REFERENCE) also
 %   draws REFERENCE, points of a test problem's true Pareto front (one row
 %   per point, as many columns as POPULATION), beneath the fronts: in the
 %   plane as a broad black line through the points in their order, in 3-D as
-%   black dots; the legend names it "true front". [] for COUNT or the size
-%   keeps its default.
-%   H = PLOT_FRONTS(...) also returns the figure, hidden and left open.
+%   black dots, in parallel coordinates as black lines on the population's
+%   scale (the scale then spans both); the legend names it "true front". []
+%   for COUNT or the size keeps its default.
+%   H = PLOT_FRONTS(...) also returns the figure, hidden and left open. A
+%   call that fails leaves no figure and no file of its own behind.
 %
 %   Example, with Calvorin on the path:
 %     P = rand(200, 2);
 %     plot_fronts(P, 'fronts.png')
 %     f1 = linspace(0, 1, 100)';
 %     plot_fronts(P, 'fronts_and_true.png', 3, [], [f1, 1 - f1])
+%     plot_fronts(rand(300, 5), 'five.png')
 %
 %   Without a display, Octave draws through gnuplot.
 
@@ -36,8 +46,8 @@ if nargin < 5
     reference = [];
 end
 objectives = size(population, 2);
-if objectives ~= 2 && objectives ~= 3
-    error('plot_fronts: the population must have two or three objectives');
+if objectives < 2
+    error('plot_fronts: the population must have two or more objectives');
 end
 if ~isempty(reference) && (~isnumeric(reference) || size(reference, 2) ~= objectives)
     error('plot_fronts: REFERENCE must have a column for each objective');
@@ -45,8 +55,20 @@ end
 if ~isnumeric(count) || ~isscalar(count) || count < 1 || count ~= fix(count)
     error('plot_fronts: COUNT must be a positive whole number');
 end
+file = image_file(file);
+% Far larger (40000 pixels wide) gnuplot's cairo terminal fails, and Octave
+% then waits for it for ever.
+if ~isnumeric(pixels) || ~isreal(pixels) || numel(pixels) ~= 2 ...
+        || any(~(pixels >= 1 & pixels <= 10000) | pixels ~= fix(pixels))
+    error('plot_fronts: PIXELS must be [WIDTH HEIGHT], two whole numbers from 1 to 10000');
+end
+pixels = double(reshape(pixels, 1, 2));
 [fronts, ~, nfronts] = Calvorin(population);
 count = min(count, nfronts);
+parallel = objectives > 3;
+if parallel
+    [population, reference] = scale_objectives(population, reference);
+end
 
 octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
 if octave
@@ -56,27 +78,36 @@ if octave
     restore_notice = onCleanup(@() warning(notice));
 end
 figure_handle = figure('visible', 'off', 'color', 'w', 'paperunits', 'inches');
-if nargout == 0
-    close_figure = onCleanup(@() close(figure_handle));
+try
+    gnuplot = draw_figure(figure_handle, population, fronts, nfronts, count, pixels, reference, parallel);
+    write_image(figure_handle, gnuplot, file);
+catch failure
+    close(figure_handle);
+    rethrow(failure);
 end
+if nargout > 0
+    varargout{1} = figure_handle;
+else
+    close(figure_handle);
+end
+end
+
+function gnuplot = draw_figure(figure_handle, population, fronts, nfronts, count, pixels, reference, parallel)
+% The figure as the image shows it; true where gnuplot will print it.
+objectives = size(population, 2);
+octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+gnuplot = false;
 % At 100 dots per inch; gnuplot's cairo terminals draw a point as a pixel,
 % so for them inches and font sizes grow by 100/72 to give the same image.
-options = {'-dpng', '-r100'};
 scale = 1;
 if octave
     if isempty(getenv('DISPLAY'))
         graphics_toolkit(figure_handle, 'gnuplot');
     end
-    if strcmp(get(figure_handle, '__graphics_toolkit__'), 'gnuplot')
-        options = {'-dpngcairo'};
+    gnuplot = strcmp(get(figure_handle, '__graphics_toolkit__'), 'gnuplot');
+    if gnuplot
         scale = 100 / 72;
-        % gnuplot reads Octave's text as UTF-8 and warns in a locale whose
-        % characters stop at ASCII.
-        restore_locale = utf8_locale();
     end
-    % PNG output never goes through Ghostscript.
-    no_ghostscript = warning('off', 'print:nogs');
-    restore_ghostscript = onCleanup(@() warning(no_ghostscript));
 end
 set(figure_handle, 'paperposition', [0 0 pixels / 100 * scale]);
 % Text keeps its share of the image at every size.
@@ -90,30 +121,42 @@ plot_axes = axes('position', plot_box, 'fontsize', 10 * scale, 'tag', 'fronts');
 hold(plot_axes, 'on');
 grey = [0.72 0.72 0.72];
 if ~isempty(reference)
-    draw_reference(plot_axes, reference);
+    draw_reference(plot_axes, reference, parallel);
 end
 rest = vertcat(fronts{count + 1:end});
 if ~isempty(rest)
     % Drawn first, so that the fronts lie on top.
-    draw_points(plot_axes, population(rest, :), grey, true);
+    draw_points(plot_axes, population(rest, :), grey, true, parallel);
 end
 colours = palette();
 colour_of = @(k) colours(mod(k - 1, size(colours, 1)) + 1, :);
 labels = cell(count, 1);
-for k = 1:count
+order = 1:count;
+if parallel
+    % The first front last, on top.
+    order = count:-1:1;
+end
+for k = order
     members = fronts{k};
     if objectives == 2
         % Members in order of the first objective, so each front reads as a line.
         [~, along] = sort(population(members, 1));
         members = members(along);
     end
-    draw_points(plot_axes, population(members, :), colour_of(k), false);
+    draw_points(plot_axes, population(members, :), colour_of(k), false, parallel);
     labels{k} = sprintf('front %d (%s)', k, plural(numel(members), 'row'));
 end
 hold(plot_axes, 'off');
 grid(plot_axes, 'on');
-xlabel(plot_axes, 'objective 1');
-ylabel(plot_axes, 'objective 2');
+if parallel
+    % The grid's vertical lines are the objectives' axes.
+    set(plot_axes, 'xlim', [1 objectives], 'xtick', 1:objectives, 'ylim', [0 1]);
+    xlabel(plot_axes, 'objective');
+    ylabel(plot_axes, 'value (0: lowest, 1: highest)');
+else
+    xlabel(plot_axes, 'objective 1');
+    ylabel(plot_axes, 'objective 2');
+end
 if objectives == 3
     zlabel(plot_axes, 'objective 3');
     view(plot_axes, 3);
@@ -134,7 +177,7 @@ for e = 1:entries
     y = 1 - (e - 0.5) * step;
     later = e > count;
     if later && ~isempty(reference) && e == entries
-        draw_reference(key_axes, [0.01 y; 0.11 y]);
+        draw_reference(key_axes, [0.01 y; 0.11 y], false);
         text(key_axes, 0.15, y, 'true front', 'fontsize', font, 'verticalalignment', 'middle');
         continue;
     end
@@ -149,23 +192,147 @@ for e = 1:entries
         colour = colour_of(e);
         label = labels{e};
     end
-    if objectives == 2 && ~later
+    if parallel
         plot(key_axes, [0.01 0.11], [y y], '-', 'color', colour, 'linewidth', 1);
+    else
+        if objectives == 2 && ~later
+            plot(key_axes, [0.01 0.11], [y y], '-', 'color', colour, 'linewidth', 1);
+        end
+        draw_points(key_axes, [0.06 y], colour, later, false);
     end
-    draw_points(key_axes, [0.06 y], colour, later);
     text(key_axes, 0.15, y, label, 'fontsize', font, 'verticalalignment', 'middle');
 end
 hold(key_axes, 'off');
 set(key_axes, 'xlim', [0 1], 'ylim', [0 1]);
-print(figure_handle, options{:}, file);
-if nargout > 0
-    varargout{1} = figure_handle;
+end
+
+function file = image_file(file)
+% FILE as an absolute name, so that nothing searches for it on the path,
+% once it is a name the image can take.
+if isa(file, 'string') && numel(file) == 1
+    file = char(file);
+end
+if ~ischar(file) || isempty(file) || size(file, 1) ~= 1
+    error('plot_fronts: FILE must be a file name, a row of characters');
+end
+[folder, name, extension] = fileparts(file);
+if isempty(name) && isempty(extension)
+    error('plot_fronts: FILE must name a file, not a folder');
+end
+if isempty(folder)
+    folder = pwd;
+elseif ~absolute(folder)
+    folder = fullfile(pwd, folder);
+end
+if exist(folder, 'dir') ~= 7
+    error('plot_fronts: the folder of FILE does not exist');
+end
+file = fullfile(folder, [name extension]);
+if exist(file, 'dir') == 7
+    error('plot_fronts: FILE names a folder');
 end
 end
 
-function draw_points(target, points, colour, grey_dots)
+function yes = absolute(folder)
+if ispc
+    yes = ~isempty(regexp(folder, '^([A-Za-z]:)?[\\/]', 'once'));
+else
+    yes = folder(1) == '/';
+end
+end
+
+function write_image(figure_handle, gnuplot, file)
+% The toolkit writes a plain name of ours in FILE's folder, and the image is
+% then moved to FILE: gnuplot reads the name as part of a command, where a
+% quote or a line break would end it early (and what followed would run).
+% gnuplot gets the name alone, run in that folder.
+folder = fileparts(file);
+[~, token] = fileparts(tempname());
+plain = ['plot_fronts_' token '.png'];
+temporary = fullfile(folder, plain);
+remove_temporary = onCleanup(@() remove_file(temporary));
+octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+if octave
+    % PNG output never goes through Ghostscript.
+    no_ghostscript = warning('off', 'print:nogs');
+    restore_ghostscript = onCleanup(@() warning(no_ghostscript));
+end
+if gnuplot
+    % gnuplot reads Octave's text as UTF-8 and warns in a locale whose
+    % characters stop at ASCII.
+    restore_locale = utf8_locale();
+    here = pwd;
+    cd(folder);
+    return_here = onCleanup(@() cd(here));
+    print(figure_handle, '-dpngcairo', plain);
+    clear return_here restore_locale;
+else
+    print(figure_handle, '-dpng', '-r100', temporary);
+end
+image = fopen(temporary, 'r');
+if image < 0
+    error('plot_fronts: the graphics toolkit wrote no image for FILE');
+end
+signature = fread(image, 8, 'uint8');
+fclose(image);
+if ~isequal(signature(:)', [137 80 78 71 13 10 26 10])
+    error('plot_fronts: the graphics toolkit wrote no PNG image for FILE');
+end
+if octave
+    % Octave's movefile runs a shell command line; rename takes names as
+    % they are, but on Windows does not replace a file.
+    if ispc && exist(file, 'file') == 2
+        unlink(file);
+    end
+    [status, message] = rename(temporary, file);
+    moved = status == 0;
+else
+    [moved, message] = movefile(temporary, file, 'f');
+end
+if ~moved
+    error('plot_fronts: the image could not be moved to FILE: %s', message);
+end
+end
+
+function remove_file(name)
+if exist(name, 'file') == 2
+    if exist('OCTAVE_VERSION', 'builtin') ~= 0
+        unlink(name);  % delete would take the name as a pattern
+    else
+        delete(name);
+    end
+end
+end
+
+function [population, reference] = scale_objectives(population, reference)
+% Each objective from 0 at its lowest finite value to 1 at its highest, over
+% the population and the reference together; -Inf at 0, Inf at 1, NaN
+% left out (a gap in its row's line), all-equal values at 0.5.
+values = [population; reference];
+finite = values;
+finite(~isfinite(finite)) = NaN;
+low = min(finite, [], 1);
+span = max(finite, [], 1) - low;
+flat = ~(span > 0);
+low(isnan(low)) = 0;
+low(flat) = low(flat) - 0.5;
+span(flat) = 1;
+scaled = (values - repmat(low, size(values, 1), 1)) ./ repmat(span, size(values, 1), 1);
+scaled = min(max(scaled, 0), 1);
+scaled(isnan(values)) = NaN;
+population = scaled(1:size(population, 1), :);
+reference = scaled(size(population, 1) + 1:end, :);
+end
+
+function draw_points(target, points, colour, grey_dots, parallel)
 % A front as the plot shows it (a line through its points in the plane,
-% points in 3-D), or the later fronts as small dots.
+% points in 3-D, a line per row in parallel coordinates), or the later
+% fronts as small dots (thin lines in parallel coordinates).
+if parallel
+    [x, y] = polylines(points);
+    plot(target, x, y, '-', 'color', colour, 'linewidth', 1 - 0.5 * grey_dots);
+    return;
+end
 if grey_dots
     marker = '.';
     marker_size = 6;
@@ -184,12 +351,23 @@ else
 end
 end
 
-function draw_reference(target, points)
-if size(points, 2) == 3
+function draw_reference(target, points, parallel)
+if parallel
+    [x, y] = polylines(points);
+    plot(target, x, y, '-', 'color', 'k', 'linewidth', 2);
+elseif size(points, 2) == 3
     plot3(target, points(:, 1), points(:, 2), points(:, 3), '.', 'color', 'k', 'markersize', 4);
 else
     plot(target, points(:, 1), points(:, 2), '-', 'color', 'k', 'linewidth', 3);
 end
+end
+
+function [x, y] = polylines(points)
+% Every row as a line through (m, value m) for m = 1 ... M, one line
+% object for all of them: NaN between the rows keeps them apart.
+[rows, objectives] = size(points);
+x = repmat([1:objectives NaN], 1, rows);
+y = reshape([points NaN(rows, 1)]', 1, []);
 end
 
 function words = plural(n, noun)
@@ -233,3 +411,10 @@ else
     setenv(name, value);
 end
 end
+
+% Tests that Octave's test command runs (test plot_fronts): the refusals,
+% which draw nothing; MATLAB reads them as comments.
+%!error <two or more objectives> plot_fronts(rand(5, 1), 'fronts.png')
+%!error <COUNT must be a positive whole number> plot_fronts(rand(5, 2), 'fronts.png', 0)
+%!error <FILE must be a file name> plot_fronts(rand(5, 2), 42)
+%!error <PIXELS must be \[WIDTH HEIGHT\]> plot_fronts(rand(5, 2), 'fronts.png', [], [900 0])

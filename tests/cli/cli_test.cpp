@@ -129,6 +129,9 @@ TEST(Parsing, AcceptsEverySpellingOfOnePopulation) {
         {"semicolons and CRLF, as spreadsheets write them", "1;8\r\n2;10\r\n3;12\r\n4;9\r\n5;11\r\n6;13\r\n7;1\r\n",
          binaryExample2Json},
         {"commas and semicolons on different lines", "1,8\n2;10\n3,12\n4;9\n5 11\n6;13\n7,1\n", binaryExample2Json},
+        {"semicolons and blanks alone on one line: no comma to be a decimal one",
+         "1;8 0\n2 10;0\n3;12;0\n4 9 0\n5;11 0;\n6 13;0\n7;1 0\n",
+         "{\"fronts\": [[1, 7], [2, 4], [3, 5], [6]], \"comparisons\": 12, \"frontCount\": 4}\n"},
         {"UTF-8 byte order mark", "\xef\xbb\xbf" + binaryExample2, binaryExample2Json},
         {"no final newline", "1 8\n2 10\n3 12\n4 9\n5 11\n6 13\n7 1", binaryExample2Json},
         {"no final CRLF", "1 8\r\n2 10\r\n3 12\r\n4 9\r\n5 11\r\n6 13\r\n7 1\r", binaryExample2Json},
@@ -188,7 +191,8 @@ TEST(Parsing, CountsLinesAcrossLargeInput) {
 
 std::string decimalCommaRefusal(int line) {
     return "calvorin-sort: line " + std::to_string(line) +
-           ": ',' and ';' on one line: decimal commas are not read (export with a decimal point)\n";
+           ": ',' and ';', or ',' and blank-separated values, on one line: decimal commas are not read (export with a "
+           "decimal point)\n";
 }
 
 struct Refusal {
@@ -234,6 +238,13 @@ TEST(BadInput, IsRefusedWithAMessageAndNoOutput) {
         {"a decimal comma on a later line", {}, "1;2\n0,5;2\n", 1, decimalCommaRefusal(2)},
         {"a comma after a semicolon", {}, "1;2,\n", 1, decimalCommaRefusal(1)},
         {"a semicolon after a comma", {}, "1, 2 ; 3\n", 1, decimalCommaRefusal(1)},
+        {"decimal commas between tabs", {}, "1,5\t2,5\n2,1\t2,9\n", 1, decimalCommaRefusal(1)},
+        {"decimal commas between spaces, on a later line", {}, "1 2\n1,5 2,3\n", 1, decimalCommaRefusal(2)},
+        {"one decimal comma among blank-separated values", {}, "1 2 3\n4 5,5 6\n", 1, decimalCommaRefusal(2)},
+        {"a thousands separator", {}, "1,000.5 2\n", 1, decimalCommaRefusal(1)},
+        {"a comma with blanks before it, then blanks alone", {}, "1 ,2 3\n", 1, decimalCommaRefusal(1)},
+        {"a decimal comma before a trailing comma", {}, "1,5 2,\n", 1, decimalCommaRefusal(1)},
+        {"decimal commas between tabs, lines ending in CR", {}, "1\t2\r1,5\t2,5\r", 1, decimalCommaRefusal(2)},
         {"a longer row, lines ending in CR", {}, "1 2\r3 4\r5 6 7\r", 1,
          "calvorin-sort: line 3: expected 2 values, found 3\n"},
         {"a shorter row, line ends mixed", {}, "1 2\r\n3 4\r5 6\n7\r\n", 1,
@@ -242,8 +253,12 @@ TEST(BadInput, IsRefusedWithAMessageAndNoOutput) {
         {"a missing file", {"no-such-dir/population.txt"}, "", 1,
          "calvorin-sort: cannot open 'no-such-dir/population.txt': No such file or directory\n"},
         {"a directory", {"."}, "", 1, "calvorin-sort: cannot read '.': Is a directory\n"},
+        {"a file name holding control bytes", {"no-such-dir/\x1b[31mRED\r\x7f"}, "", 1,
+         "calvorin-sort: cannot open 'no-such-dir/\\x1b[31mRED\\x0d\\x7f': No such file or directory\n"},
         {"an unknown option", {"--frobnicate"}, "1 2\n", 2,
          "calvorin-sort: unknown option '--frobnicate'\nTry 'calvorin-sort --help'.\n"},
+        {"an unknown option holding control bytes", {"--\x1b]0;x\x07\n"}, "1 2\n", 2,
+         "calvorin-sort: unknown option '--\\x1b]0;x\\x07\\x0a'\nTry 'calvorin-sort --help'.\n"},
         {"two files", {fine.path, fine.path}, "", 2,
          "calvorin-sort: more than one input file\nTry 'calvorin-sort --help'.\n"},
     };
@@ -257,11 +272,22 @@ TEST(BadInput, IsRefusedWithAMessageAndNoOutput) {
 }
 
 TEST(Failures, ReportsAnOutputThatCannotBeWritten) {
-    CliSetting setting;
-    setting.output = "/dev/full";
-    CliRun run = runCli({"--json"}, binaryExample2, setting);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "calvorin-sort: cannot write the result: No space left on device\n");
+    const struct {
+        const char *option;
+        const char *message;
+    } cases[] = {
+        {"--json", "calvorin-sort: cannot write the result: No space left on device\n"},
+        {"--help", "calvorin-sort: cannot write the help: No space left on device\n"},
+        {"--version", "calvorin-sort: cannot write the version: No space left on device\n"},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.option);
+        CliSetting setting;
+        setting.output = "/dev/full";
+        CliRun run = runCli({example.option}, binaryExample2, setting);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, example.message);
+    }
 }
 
 // Each way the core can stop is reported as what it is: memory only when

@@ -59,8 +59,8 @@ TEST(Reader, HandsTheSortColumnMajorValues) {
 TEST(Reader, GivesTheSameResultWhereverChunksEnd) {
     const std::string last = std::string(100, ' ') + "7 NaN 1e-3";
     const std::vector<std::string> texts = {
-        "# objectives\r\n1.25,\t-3e2 0x10\r\n\r\n   \n+4 , inf -0\n" + last,
-        "# objectives\r1.25;\t-3e2 0x10;\r\n\r   \r\n+4 , inf -0,\r" + last,
+        "# objectives\r\n1.25,\t-3e2 ,0x10\r\n\r\n   \n+4 , inf, -0\n" + last,
+        "# objectives\r1.25;\t-3e2 0x10;\r\n\r   \r\n+4 , inf ,-0,\r" + last,
     };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "oracle.h"
 #include "worked_examples.h"
 
 namespace {
@@ -26,6 +27,19 @@ INSTANTIATE_TEST_SUITE_P(Probes, WorkedExample, testing::Values(PROBE_FAST, PROB
                          [](const testing::TestParamInfo<ProbeMethod> &param) {
                              return std::string(param.param == PROBE_FAST ? "Fast" : "Reference");
                          });
+
+// The oracle is held to the hand-worked sorts as the core is; with NaN it
+// takes the core's presort order, and the rules do the rest.
+TEST(WorkedExampleTable, OracleGivesTheFrontsAndCountsWorkedByHand) {
+    for (const HandWorkedSort &example : readHandWorkedSorts(CALVORIN_WORKED_EXAMPLES)) {
+        SCOPED_TRACE(example.name);
+        Sorted sorted = oracleSort(example.population, ORACLE_BY_OBJECTIVES,
+                                   sortPopulation(example.population, PROBE_REFERENCE).order);
+        EXPECT_EQ(sorted.fronts, example.fronts);
+        EXPECT_EQ(sorted.comparisons, static_cast<ComparisonCount>(example.comparisons));
+        EXPECT_EQ(sorted.frontCount, example.frontCount);
+    }
+}
 
 // Read as +0, the table's -0 would leave its case testing nothing.
 TEST(WorkedExampleTable, KeepsTheSignOfZero) {

@@ -1,6 +1,6 @@
 // Properties that must hold for every population: the fronts match the
-// definition of Pareto fronts, both front searches agree, and the fast probe
-// gives exactly what the member-by-member probe gives.
+// definition of Pareto fronts, both front searches agree, and each probe under
+// each search gives exactly the oracle's fronts, member order and count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "expect_oracle.h"
 #include "population.h"
 
 namespace {
@@ -19,6 +20,16 @@ Sorted sortWith(const Population &p, Strategy strategy, ProbeMethod method) {
     Sorted sorted;
     EXPECT_TRUE(sortUsing(p, method, strategy == SEQUENTIAL ? placeSequential : placeBinary, &sorted));
     return sorted;
+}
+
+OracleSearch searchOf(Strategy strategy) { return strategy == SEQUENTIAL ? ORACLE_SEQUENTIAL : ORACLE_BINARY; }
+
+// Both probes under the strategy, against the oracle; the fast probe's result.
+Sorted expectBothProbesMatchOracle(const Population &p, Strategy strategy) {
+    Sorted fast = sortWith(p, strategy, PROBE_FAST);
+    expectMatchesOracle(p, fast, searchOf(strategy));
+    expectMatchesOracle(p, sortWith(p, strategy, PROBE_REFERENCE), searchOf(strategy));
+    return fast;
 }
 
 // Front k holds exactly the rows that no row outside fronts 0 ... k - 1
@@ -51,13 +62,6 @@ void expectParetoFronts(const Population &p, const Sorted &sorted) {
     }
 }
 
-void expectSame(const Sorted &a, const Sorted &b) {
-    EXPECT_EQ(a.fronts, b.fronts);
-    EXPECT_EQ(a.order, b.order);
-    EXPECT_EQ(a.comparisons, b.comparisons);
-    EXPECT_EQ(a.frontCount, b.frontCount);
-}
-
 Population randomPopulation(std::mt19937 &random, int32_t rows, int32_t columns, int32_t distinct) {
     Population p = blankPopulation(rows, columns);
     for (double &v : p.values) v = static_cast<double>(random() % distinct);
@@ -70,7 +74,7 @@ Population randomPopulation(std::mt19937 &random, int32_t rows, int32_t columns,
     return p;
 }
 
-TEST(Properties, RandomPopulationsGiveParetoFrontsIdenticalAcrossStrategiesAndProbes) {
+TEST(Properties, RandomPopulationsGiveParetoFrontsAndTheOraclesResultUnderEveryStrategyAndProbe) {
     std::mt19937 random(20261222);
     for (int32_t trial = 0; trial < 120; ++trial) {
         int32_t rows = 1 + static_cast<int32_t>(random() % 200);
@@ -78,13 +82,14 @@ TEST(Properties, RandomPopulationsGiveParetoFrontsIdenticalAcrossStrategiesAndPr
         int32_t distinct = 2 + static_cast<int32_t>(random() % 6);
         Population p = randomPopulation(random, rows, columns, distinct);
         SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(rows) + " x " + std::to_string(columns));
-        Sorted sequential = sortWith(p, SEQUENTIAL, PROBE_REFERENCE);
-        Sorted binary = sortWith(p, BINARY, PROBE_REFERENCE);
+        Sorted sequential = expectBothProbesMatchOracle(p, SEQUENTIAL);
+        Sorted binary = expectBothProbesMatchOracle(p, BINARY);
         expectParetoFronts(p, sequential);
         EXPECT_EQ(sequential.fronts, binary.fronts);
-        expectSame(sortWith(p, SEQUENTIAL, PROBE_FAST), sequential);
-        expectSame(sortWith(p, BINARY, PROBE_FAST), binary);
-        expectSame(sortPopulation(p), columns > 3 ? sequential : binary);
+        FrontTable table;
+        int32_t *order = nullptr;
+        ASSERT_EQ(sortFronts(p.values.data(), p.rows, p.columns, &table, &order), SORT_DONE);
+        expectMatchesOracle(p, takeResult(table, order, p.rows));
     }
 }
 
@@ -97,11 +102,11 @@ Population generated(int32_t rows, int32_t columns, double (*value)(int32_t r, i
 }
 
 // Shapes that stress the indexes: trees filled and merged, boxes that hold
-// every point or none, ties in every coordinate. The fronts are also checked
-// against the definition, so that the two probes cannot agree on a wrong
-// answer: up to a few hundred rows for every shape, and at every size with
-// three objectives; the quadratic check on every large case would be slow.
-TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
+// every point or none, ties in every coordinate. Both probes are held to the
+// oracle, and the fronts to the definition too: up to a few hundred rows for
+// every shape, and at every size with three objectives; the quadratic check on
+// every large case would be slow.
+TEST(Properties, BothProbesMatchTheOracleOnAdversarialPopulations) {
     struct Shape {
         const char *name;
         double (*value)(int32_t r, int32_t m, std::mt19937 &random);
@@ -143,14 +148,12 @@ TEST(Properties, FastProbeMatchesReferenceOnAdversarialPopulations) {
     const int32_t sizes[] = {31, 33, 64, 100, 257, 1500};
     const int32_t checkedUpTo = 257;
     for (const Shape &shape : shapes) {
-        for (int32_t columns : {3, 4, 6, 10, 12}) {
+        for (int32_t columns : {2, 3, 4, 6, 10, 12}) {
             for (int32_t rows : sizes) {
                 SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(rows) + " x " + std::to_string(columns));
                 Population p = generated(rows, columns, shape.value);
-                Sorted sequential = sortWith(p, SEQUENTIAL, PROBE_FAST);
-                Sorted binary = sortWith(p, BINARY, PROBE_FAST);
-                expectSame(sequential, sortWith(p, SEQUENTIAL, PROBE_REFERENCE));
-                expectSame(binary, sortWith(p, BINARY, PROBE_REFERENCE));
+                Sorted sequential = expectBothProbesMatchOracle(p, SEQUENTIAL);
+                Sorted binary = expectBothProbesMatchOracle(p, BINARY);
                 EXPECT_EQ(sequential.fronts, binary.fronts);
                 if (rows <= checkedUpTo || columns == 3) expectParetoFronts(p, binary);
             }
@@ -173,19 +176,19 @@ void expectEveryRowPlacedOnce(const Sorted &sorted, int32_t rows) {
     EXPECT_LE(static_cast<uint64_t>(sorted.comparisons), static_cast<uint64_t>(rows) * (rows - 1) / 2);
 }
 
-void expectFastMatchesReferenceWithNaN(const Population &p) {
+void expectOracleWithNaN(const Population &p) {
     for (Strategy strategy : {SEQUENTIAL, BINARY}) {
         SCOPED_TRACE(strategy == SEQUENTIAL ? "sequential" : "binary");
-        Sorted sorted = sortWith(p, strategy, PROBE_FAST);
+        Sorted sorted = expectBothProbesMatchOracle(p, strategy);
         expectEveryRowPlacedOnce(sorted, p.rows);
-        expectSame(sorted, sortWith(p, strategy, PROBE_REFERENCE));
     }
 }
 
 // With NaN the fast probe searches every objective where the presort leaves
 // rows out of order, holds NaN as never worse, and finds identical rows on the
-// rows themselves; it must still give exactly what the reference probe gives.
-TEST(Properties, NaNPopulationsPlaceEveryRowOnceAndFastMatchesReference) {
+// rows themselves; on the presort's order it must still give exactly what the
+// probing rules give.
+TEST(Properties, NaNPopulationsPlaceEveryRowOnceAsTheOracleDoes) {
     const double NaN = std::nan("");
     std::mt19937 random(5);
     for (int32_t trial = 0; trial < 150; ++trial) {
@@ -194,7 +197,7 @@ TEST(Properties, NaNPopulationsPlaceEveryRowOnceAndFastMatchesReference) {
         Population p = blankPopulation(rows, columns);
         for (double &v : p.values) v = random() % 3 == 0 ? NaN : static_cast<double>(random() % 4);
         SCOPED_TRACE("trial " + std::to_string(trial));
-        expectFastMatchesReferenceWithNaN(p);
+        expectOracleWithNaN(p);
     }
     // Continuous values leave the presort out of order in the first objective
     // around a NaN there, few values make ties and identical rows, repeated
@@ -249,7 +252,7 @@ TEST(Properties, NaNPopulationsPlaceEveryRowOnceAndFastMatchesReference) {
                             p.at(r, m) = from >= 0 ? p.at(from, m) : values.value(random);
                     }
                     density.apply(p, random);
-                    expectFastMatchesReferenceWithNaN(p);
+                    expectOracleWithNaN(p);
                 }
             }
         }

@@ -1,9 +1,11 @@
-// The core, fuzzed against itself and against the definition. The bytes choose
-// a population; the fast and the reference probe must give one result under
-// each front search, both searches the same fronts, every row placed once
-// within N(N - 1)/2 comparisons, and without NaN the fronts of the definition,
-// found by the test toolkit's plain quadratic sort, which shares nothing with
-// the core.
+// The core, fuzzed against the oracle and the definition. The bytes choose a
+// population; under each front search both the fast and the reference probe
+// must give the oracle's result (tests/support/oracle.h: fronts, member
+// order, count, written from the probing rules alone; with NaN on the core's
+// presort order), every row placed once within N(N - 1)/2 comparisons,
+// sortFronts the result of the search its objectives choose, and without NaN
+// the fronts of the definition, found by the test toolkit's plain quadratic
+// sort. Neither shares code with the core.
 //
 // Input: byte 0 picks M (1 ... 12), byte 1 the shape, bytes 2-4 N, byte 5 how
 // many edge values (and whether NaN) are dropped in, byte 6 how many values
@@ -18,13 +20,15 @@
 #include <limits>
 #include <vector>
 
+#include "oracle.h"
 #include "population.h"
 
 namespace {
 
-// One input's five sorts must stay at a few milliseconds, so that the fuzzer
-// explores rather than waits. The member-by-member probe of one large front
-// costs about N^2 M / 2, and a chain's sequential search N^2 / 2 probes.
+// One input's five sorts and two oracle runs must stay at a few milliseconds,
+// so that the fuzzer explores rather than waits. The member-by-member probe of
+// one large front costs about N^2 M / 2, and a chain's sequential search
+// N^2 / 2 probes. Larger populations are the core tests' (sizes_test.cpp).
 const int64_t kMaxRowsSquaredTimesColumns = 2400000;
 const int32_t kMaxRows = 1200;
 // Populations up to this size are also sorted by the definition.
@@ -271,6 +275,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Sorted binary = sortWith(p, PROBE_REFERENCE, placeBinary);
     checkShape(p, sequential);
     checkShape(p, binary);
+    if (!(sequential == oracleSort(p, ORACLE_SEQUENTIAL, sequential.order)))
+        fail(p, "the reference probe differs from the oracle under the sequential search");
+    if (!(binary == oracleSort(p, ORACLE_BINARY, binary.order)))
+        fail(p, "the reference probe differs from the oracle under the binary search");
     if (!(sortWith(p, PROBE_FAST, placeSequential) == sequential))
         fail(p, "fast and reference probe differ under the sequential search");
     if (!(sortWith(p, PROBE_FAST, placeBinary) == binary))

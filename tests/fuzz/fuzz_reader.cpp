@@ -93,8 +93,11 @@ bool readLine(std::string line, bool first, std::vector<double> &values) {
     if (first && line.compare(0, 3, "\xef\xbb\xbf") == 0) line.erase(0, 3);
     const size_t visible = line.find_first_not_of(" \t\v\f");
     if (visible == std::string::npos || line[visible] == '#') return true;
-    // Decimal commas: a line may use one kind of separator mark, not both.
+    // Decimal commas: a line may use one kind of separator mark, not both,
+    // and may not put a comma between two values and only blanks between two
+    // others.
     if (line.find(',') != std::string::npos && line.find(';') != std::string::npos) return false;
+    bool commaBetween = false, blanksBetween = false;
     size_t i = 0;
     bool leading = true;
     while (i < line.size()) {
@@ -108,6 +111,11 @@ bool readLine(std::string line, bool first, std::vector<double> &values) {
         // One mark between two values or after the last; none before the first.
         if (marks > (leading ? 0 : 1)) return false;
         if (trailing) break;
+        if (!leading) {
+            commaBetween |= line.find(',', i) < runEnd;
+            blanksBetween |= marks == 0;
+            if (commaBetween && blanksBetween) return false;
+        }
         size_t tokenEnd = runEnd;
         while (tokenEnd < line.size() && !isSeparator(line[tokenEnd])) ++tokenEnd;
         const std::string token = line.substr(runEnd, tokenEnd - runEnd);

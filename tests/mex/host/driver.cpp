@@ -13,7 +13,10 @@
 //          [--class double|single|int32|logical|char|cell] [--sparse] [--complex]
 //          [--pages <k>]  (the matrix repeated as k pages of a three-dimensional array)
 //   call:  [--inputs <k>] [--outputs <k>] [--fail-host <k>] [--fail-core <k>]
-//          [--sweep] [--brief]
+//          [--null-memory] [--sweep] [--brief]
+//
+// --null-memory: a failing host memory allocation returns null, as Octave's
+// mxRealloc can, instead of ending the call.
 //
 // That input, given --inputs times, is Calvorin's matrix, and the outputs are
 // read as Calvorin's. Any other MEX-file's inputs are given one by one, in
@@ -29,7 +32,8 @@
 // (arrays and host memory) failing in turn, then, with the counting
 // allocator, with each of the core's allocations failing in turn, and checks
 // that every one of those calls ends in an error exit with nothing of the MEX
-// file's left behind and that the result afterwards is unchanged.
+// file's left behind and that the result afterwards is unchanged. It prints
+// the messages those calls ended with, each once, in the order first seen.
 #include <errno.h>
 #include <math.h>
 #include <stdio.h>
@@ -391,14 +395,13 @@ void print(const Outcome &outcome, const CoreCounter &core) {
 bool sweep(MexFunction mexFunction, const CoreCounter &core, const std::vector<Input> &inputs, const Call &normal,
            bool calvorin, const char *what, int64_t total, bool host) {
     bool allClean = true;
-    std::string firstMessage;
+    std::string messages;
     for (int64_t k = 0; k < total; ++k) {
         Call call = normal;
         (host ? call.failHost : call.failCore) = k;
         Outcome outcome = callOnce(mexFunction, core, inputs, call, true, calvorin);
-        std::string message = outcome.returned ? "" : outcome.result;
-        if (k == 0) firstMessage = message;
-        if (outcome.returned || !clean(outcome) || message != firstMessage) {
+        if (!outcome.returned && messages.find(outcome.result) == std::string::npos) messages += outcome.result;
+        if (outcome.returned || !clean(outcome)) {
             printf("FAILED: %s %lld failing: %s", what, (long long)k,
                    outcome.returned ? "the call returned normally\n" : outcome.result.c_str());
             if (!clean(outcome)) {
@@ -411,9 +414,9 @@ bool sweep(MexFunction mexFunction, const CoreCounter &core, const std::vector<I
         }
     }
     if (allClean) {
-        if (!firstMessage.empty()) firstMessage.pop_back();
+        if (!messages.empty()) messages.pop_back();
         printf("sweep: %lld %s, each failing in turn: all clean, %s\n", (long long)total, what,
-               total > 0 ? firstMessage.c_str() : "none to fail");
+               total > 0 ? messages.c_str() : "none to fail");
     }
     return allClean;
 }
@@ -529,6 +532,8 @@ int main(int argc, char **argv) {
             call.failHost = atoll(value().c_str());
         } else if (option == "--fail-core") {
             call.failCore = atoll(value().c_str());
+        } else if (option == "--null-memory") {
+            hostFailMemoryWithNull(true);
         } else if (option == "--sweep") {
             doSweep = true;
         } else if (option == "--brief") {

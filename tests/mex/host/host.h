@@ -45,6 +45,10 @@ int64_t hostLiveMemoryBlocks(void);
 // fails. Also restarts the count.
 void hostFailAllocationAfter(int64_t successes);
 int64_t hostAllocationsMade(void);
+// Null mode: the failing allocation, when it is host memory (mxMalloc,
+// mxCalloc, mxRealloc), returns null instead of ending the call, as Octave's
+// mxRealloc can; array creations still end it.
+void hostFailMemoryWithNull(bool null);
 
 #define hostOutOfMemoryMessage "Out of memory in the host."
 

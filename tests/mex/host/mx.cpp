@@ -1,8 +1,9 @@
 // libmx of the stand-in host: arrays, host memory, their bookkeeping, and
-// failures on demand. As in MATLAB and Octave, an allocation that fails
-// inside an mx function ends the MEX call (it never returns null), and when a
-// call ends the host frees what the call made and nothing holds: after an
-// error everything, outputs included. Misuse that MATLAB would punish later
+// failures on demand. As in MATLAB, an allocation that fails inside an mx
+// function ends the MEX call (it never returns null), and when a call ends
+// the host frees what the call made and nothing holds: after an error
+// everything, outputs included. In null mode a failing mxMalloc, mxCalloc or
+// mxRealloc returns null instead, as Octave's mxRealloc does. Misuse that MATLAB would punish later
 // (destroying an array a cell owns, filling a cell twice, an index out of
 // range, an unknown handle or block) stops the process at once with a
 // message, so a test sees it where it happens.
@@ -58,6 +59,7 @@ int64_t blocks = 0;
 
 int64_t allocationsMade = 0;
 int64_t allocationsLeft = -1;
+bool memoryFailsWithNull = false;
 HostCallExit callExit = nullptr;
 
 [[noreturn]] void misuse(const char *what) {
@@ -99,6 +101,18 @@ void allocate() {
     ++allocationsMade;
     if (allocationsLeft == 0) callExit(hostOutOfMemoryMessage);
     if (allocationsLeft > 0) --allocationsLeft;
+}
+
+// The same for host memory, false where the chosen one returns null (null
+// mode); the allocations after it succeed again, as they may in Octave.
+bool allocateMemory() {
+    if (!memoryFailsWithNull || callExit == nullptr || allocationsLeft != 0) {
+        allocate();
+        return true;
+    }
+    ++allocationsMade;
+    allocationsLeft = -1;
+    return false;
 }
 
 void *hostMemory(size_t count, size_t size) {
@@ -429,14 +443,14 @@ void mxDestroyArray(mxArray *array) {
 
 void *mxMalloc(size_t size) {
     if (callExit == nullptr) misuse("mxMalloc outside a MEX call");
-    allocate();
+    if (!allocateMemory()) return nullptr;
     return linkBlock(static_cast<Block *>(hostMemory(1, sizeof(Block) + size)));
 }
 
 void *mxCalloc(size_t count, size_t size) {
     if (callExit == nullptr) misuse("mxCalloc outside a MEX call");
     if (size != 0 && count > (SIZE_MAX - sizeof(Block)) / size) misuse("mxCalloc of an absurd size");
-    allocate();
+    if (!allocateMemory()) return nullptr;
     return linkBlock(static_cast<Block *>(hostMemory(1, sizeof(Block) + count * size)));
 }
 
@@ -444,7 +458,7 @@ void *mxRealloc(void *memory, size_t size) {
     if (callExit == nullptr) misuse("mxRealloc outside a MEX call");
     if (memory == nullptr) return mxMalloc(size);
     Block *block = headerOf(memory, "mxRealloc of memory the host did not hand out");
-    allocate();
+    if (!allocateMemory()) return nullptr;  // the block stays as it was
     unlinkBlock(block);
     Block *moved = static_cast<Block *>(realloc(block, sizeof(Block) + size));
     if (moved == nullptr) misuse("host out of memory");
@@ -464,7 +478,8 @@ mxArray *hostCreateArray(HostClass type, size_t dimensions, const size_t *sizes,
     size_t columns = 1;
     for (size_t d = 1; d < dimensions; ++d) columns *= sizes[d];
     mxArray *array;
-    if (!storable(rows, columns)) {
+    // A sparse matrix also stores a column index, columns + 1 entries.
+    if (!storable(rows, columns) || (sparse && columns >= storableElements)) {
         array = newArray(type, rows, columns, 0, false);
         array->complex = complex;
     } else if (sparse) {
@@ -516,6 +531,8 @@ void hostFailAllocationAfter(int64_t successes) {
 }
 
 int64_t hostAllocationsMade(void) { return allocationsMade; }
+
+void hostFailMemoryWithNull(bool null) { memoryFailsWithNull = null; }
 
 void hostBeginCall(HostCallExit exit) {
     if (callExit != nullptr) misuse("MEX calls must not overlap");

@@ -3,12 +3,13 @@
 % mkoctfile, also where the temporary folder's name holds a blank (TMPDIR:
 % the test's caller sets it so); pkg load puts them and their help on the
 % path, Calvorin sorts as the native build does, and pkg uninstall leaves
-% nothing behind. A package that does not compile is refused and leaves
-% nothing installed.
+% nothing behind. The installed functions' own tests run (test <name>), and
+% news shows the changelog. A package that does not compile is refused and
+% leaves nothing installed.
 % Usage: octave-cli package_test.m <calvorin-<version>.tar.gz> <folder holding
 %        the native build's Calvorin.mex> <version> <scratch folder>
-%        <table of worked examples> <mex/mexfiles.txt>
-[tarball, native, version, scratch, examples_table, mex_list] = argv(){1:6};
+%        <table of worked examples> <CHANGELOG.md> <mex/mexfiles.txt>
+[tarball, native, version, scratch, examples_table, changelog, mex_list] = argv(){1:7};
 addpath(fileparts(mfilename('fullpath')));
 
 [status, ~] = system('make --version');
@@ -66,6 +67,23 @@ assert(all(ismember({'Calvorin', 'calvorin_ranks', 'calvorin_crowding', 'calvori
                     [listed.functions])), 'the package''s INDEX lacks a function');
 [chosen, rank, d] = calvorin_select([1 9; 2 4; 5 2; 9 1; 9 9; 10 3], 3);
 assert({chosen, rank, d}, {[1; 4; 2], [1; 1; 1; 1; 2; 2], [Inf; 1.375; 1.25; Inf; Inf; Inf]});
+
+% Each function's %!test blocks, as a user runs them, from the installed
+% files.
+for name = {'Calvorin', 'calvorin_ranks', 'calvorin_crowding', 'calvorin_select', 'plot_fronts'}
+  [passed, total] = test(name{1}, 'quiet');
+  assert(total > 0 && passed == total, sprintf('test %s: %d of %d passed', name{1}, passed, total));
+end
+
+% NEWS: every release of the changelog, under its own heading.
+news_text = evalc('news calvorin');
+releases = regexp(fileread(changelog), '(?m)^## (\S+)', 'tokens');
+assert(~isempty(releases), 'the changelog names no release');
+for r = releases
+  heading = ['calvorin ' r{1}{1}];
+  assert(~isempty(strfind(news_text, [heading "\n" repmat('-', 1, numel(heading))])), ...
+         ['news calvorin lacks ' heading]);
+end
 
 % The help, with the version in its first line.
 lines = strtrim(strsplit(evalc('help Calvorin'), "\n"));
