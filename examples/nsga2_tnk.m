@@ -20,8 +20,9 @@ function varargout = nsga2_tnk(generations, seed, image)
 %   [0, pi]^2 subject to
 %       g1 = 1 + 0.1 cos(16 atan(x1 / x2)) - x1^2 - x2^2 <= 0,
 %       g2 = (x1 - 0.5)^2 + (x2 - 0.5)^2 - 0.5 <= 0
-%   (atan2(x1, x2) stands for atan(x1 / x2), which it equals wherever that
-%   is defined, and which leaves x1 = x2 = 0 without a value). The feasible
+%   (the code takes atan2(x1, x2): atan(x1 / x2) where x2 > 0, its limit
+%   pi/2 where x2 = 0 < x1, and 0 at x1 = x2 = 0, where atan(x1 / x2) has
+%   no value and calvorin_select would refuse the NaN). The feasible
 %   region lies outside a wavy circle and inside a circle; the true front
 %   is the part of the wavy circle, x1^2 + x2^2 = 1 + 0.1 cos(16 t) with
 %   t = atan2(x1, x2), that lies inside the other circle and that no other
