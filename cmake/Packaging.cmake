@@ -66,7 +66,8 @@ if(CALVORIN_MATLAB_DELIVERABLE)
   # Contents.m, the folder's summary for MATLAB's help and ver, from the
   # package's INDEX (cmake/Contents.cmake), with the release this file reports.
   set(contents ${CMAKE_BINARY_DIR}/package/Contents.m)
-  file(GLOB help_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mex/*.m.in ${PROJECT_SOURCE_DIR}/mex/*.m)
+  file(GLOB help_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mex/*.m.in ${PROJECT_SOURCE_DIR}/mex/*.m
+    ${PROJECT_SOURCE_DIR}/examples/*.m)
   add_custom_command(OUTPUT ${contents}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${contents} -DVERSION=${PROJECT_VERSION} -DRELEASE=${CALVORIN_MATLAB_RELEASE}
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/Contents.cmake
