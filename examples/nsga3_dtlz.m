@@ -3,8 +3,9 @@ function varargout = nsga3_dtlz(problem, objectives, generations, seed, image)
 %   NSGA3_DTLZ(PROBLEM, M) runs NSGA-III on PROBLEM ('DTLZ1' or 'DTLZ2')
 %   with M objectives (3, 5, 8 or 10) in the settings of Deb and Jain
 %   (2014), prints the inverted generational distance of the final
-%   population to the true front, and, for three objectives, draws the
-%   final population over the reference directions' points into
+%   population to the true front, and draws the final population over the
+%   reference directions' points on that front (in 3-D for three
+%   objectives, in parallel coordinates for more) into
 %   nsga3_<problem>_<M>.png in the current folder.
 %   NSGA3_DTLZ(PROBLEM, M, GENERATIONS, SEED, IMAGE) runs GENERATIONS
 %   generations ([] keeps the paper's) from the random seed SEED (default
@@ -83,7 +84,7 @@ if nargout == 0
     fprintf('%d generations, seed %d\n', generations, seed);
     fprintf('Inverted generational distance to the true front (%d points): %.6g\n', size(target, 1), distance);
 end
-if ~isempty(image) && objectives == 3
+if ~isempty(image)
     plot_fronts(F, image, 1, [720 600], target);
     if nargout == 0
         fprintf('Drawn into %s\n', image);
