@@ -248,6 +248,29 @@ try
 catch failure
   assert(failure.identifier, 'calvorin:select:outputs');
 end
+% A rand of the user's that shadows the host's is held to numbers in [0, 1]:
+% the niching indexes by them.
+shadow = fullfile(scratch, 'shadow');
+if ~exist(shadow, 'dir')
+  mkdir(shadow);
+end
+quiet = warning('off', 'Octave:shadowed-function');
+for c = {'-ones(varargin{:})', 'NaN(varargin{:})', 'zeros(1, 1)'}
+  file = fopen(fullfile(shadow, 'rand.m'), 'w');
+  fprintf(file, 'function r = rand(varargin)\n  r = %s;\nend\n', c{1});
+  fclose(file);
+  addpath(shadow);
+  try
+    calvorin_select(P, 2, 'Reference', Z);
+    rmpath(shadow);
+    error('test:refused', 'a rand giving %s was not refused', c{1});
+  catch failure
+    rmpath(shadow);
+    same(failure.identifier, 'calvorin:select:rand', ['a rand giving ' c{1}]);
+  end
+end
+warning(quiet);
+delete(fullfile(shadow, 'rand.m'));
 % An empty extremes, any empty shape, is a memory before its first generation.
 [~, ~, ~, memory] = calvorin_select(P, 2, 'Reference', Z, 'Memory', setfield(good, 'extremes', zeros(0, 2)));
 assert(memory.extremes, [4 0; 0 4]);
