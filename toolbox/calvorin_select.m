@@ -151,3 +151,16 @@ end
 %!assert(calvorin_select([1 2; 2 1], 0), zeros(0, 1))
 %!error <N must be a whole number from 0 to 2> calvorin_select([1 2; 2 1], 3)
 %!error <two inputs are required> calvorin_select([1 2; 2 1])
+%!test
+%! P = [0 4; 2 2; 4 0; 1 4; 3 3; 0.5 4.5; 5 5];
+%! Z = calvorin_reference_points(2, 4);
+%! [chosen, rank, d, memory] = calvorin_select(P, 4, 'Reference', Z);
+%! assert(chosen, [1; 2; 3; 4]);
+%! assert(rank, [1; 1; 1; 2; 2; 2; 3]);
+%! assert(d, [0; 0; 0; sqrt(10) / 40; 0; 0.125; Inf], 1e-12);
+%! assert(memory.ideal, [0 0]);
+%! assert(memory.worst, [4 4.5]);
+%! assert(memory.extremes, [4 0; 0 4]);
+%! [chosen, ~, ~, memory] = calvorin_select(P, 4, 'Reference', Z, 'Memory', memory);
+%! assert(chosen, [1; 2; 3; 4]);
+%!error <no row of Z may be all zeros> calvorin_select([1 2; 2 1], 1, 'Reference', [1 0; 0 0])
