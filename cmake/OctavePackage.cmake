@@ -8,6 +8,7 @@
 #   NEWS                                         from CHANGELOG.md (cmake/OctaveNews.cmake)
 #   inst/Calvorin.m                              the help text
 #   inst/*.m                                     the functions of toolbox/
+#   inst/                                        examples/, on the path once loaded
 #   src/Makefile                                 builds every MEX-file
 #   src/core/, src/mex/                          the core's and the gateways'
 #                                                sources, as their lists name
@@ -84,6 +85,9 @@ function(calvorin_octave_package staging)
   list(APPEND top_files ${generated}/NEWS)
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
   set(inst_files ${generated}/Calvorin.m ${toolbox})
+  # pkg load puts inst/ alone on the path: the examples run from there.
+  file(GLOB examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*)
+  list(APPEND inst_files ${examples})
 
   # The tree is made anew, so that nothing removed from the sources stays in it.
   set(stamp ${staging}/${name}.stamp)

@@ -1,8 +1,8 @@
 # The release archives, made with CPack from install rules:
 #   - a deliverable build: Calvorin-<version>-<platform>.zip, one folder
 #     Calvorin-<version>/ with the platform's MEX-files, their help texts,
-#     the functions of toolbox/, the licence, a short README.txt and
-#     Contents.m;
+#     the functions of toolbox/, the licence, a short README.txt,
+#     Contents.m and the folder examples/;
 #   - the native build: the GNU Octave package calvorin-<version>.tar.gz
 #     (component octave_package) and, through CPackSourceConfig.cmake, the
 #     source tree as Calvorin-<version>-source.tar.gz.
@@ -75,6 +75,8 @@ if(CALVORIN_MATLAB_DELIVERABLE)
   add_custom_target(calvorin_contents ALL DEPENDS ${contents})
   install(FILES ${contents} DESTINATION ${folder})
 
+  # The examples in a folder of their own, which users add to the path to run them.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${folder}/examples)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-${CALVORIN_MATLAB_PLATFORM})
   set(CPACK_SOURCE_GENERATOR "")

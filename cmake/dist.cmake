@@ -24,6 +24,10 @@ set(deliverable_builds ${WINDOWS_BUILD} ${MACOS_BUILD} ${MACOS_ARM64_BUILD} ${LI
 # The functions shipped beside the MEX-file, loose and in every archive.
 file(GLOB toolbox RELATIVE ${root}/toolbox ${root}/toolbox/*.m)
 list(TRANSFORM toolbox PREPEND ${root}/toolbox/ OUTPUT_VARIABLE toolbox_files)
+# The examples, in every archive: in the MATLAB archives' folder examples/,
+# in the Octave package beside the functions (pkg load puts inst/ alone on
+# the path).
+file(GLOB examples RELATIVE ${root}/examples ${root}/examples/*)
 
 # Every MEX-file of mex/mexfiles.txt, for each platform: its build and
 # MATLAB's extension; the native build's Octave MEX-files beside them.
@@ -91,8 +95,10 @@ string(REGEX REPLACE ".*VERSION ([0-9.]+).*" "\\1" version "${version}")
 foreach(archive ${archives})
   if(archive MATCHES "\\.zip$")
     set(folder Calvorin-${version}/)
+    set(examples_folder ${folder}examples/)
   elseif(archive STREQUAL "calvorin-${version}.tar.gz")
     set(folder calvorin-${version}/inst/)
+    set(examples_folder ${folder})
   else()
     continue()
   endif()
@@ -115,6 +121,12 @@ foreach(archive ${archives})
       message(FATAL_ERROR "${archive} lacks ${name}")
     endif()
   endforeach()
+  foreach(name ${examples})
+    string(FIND "${listing}" "${examples_folder}${name}\n" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${archive} lacks ${examples_folder}${name}")
+    endif()
+  endforeach()
 endforeach()
 # Every MATLAB archive holds its platform's MEX-files.
 foreach(platform ${platforms})
@@ -135,7 +147,8 @@ foreach(platform ${platforms})
   endforeach()
 endforeach()
 file(STRINGS ${root}/packaging/octave/INDEX index)
-foreach(name ${toolbox})
+list(FILTER examples INCLUDE REGEX "\\.m$")
+foreach(name ${toolbox} ${examples})
   string(REGEX REPLACE "\\.m$" "" name ${name})
   list(FIND index " ${name}" at)
   if(at LESS 0)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Octave function, sorts the example population with it, and runs
-# NSGA-II on ZDT1 with it and the functions of toolbox/.
+# Builds the Octave MEX-files, sorts the example population with them, runs
+# NSGA-II on ZDT1 and on the constrained problem TNK with them, the functions
+# of toolbox/ and the operators of examples/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,5 +11,6 @@ cmake --build --preset example -j "$(nproc)"
 octave-cli --no-gui --norc --no-history --quiet \
   --eval "addpath('$PWD/build/example/octave'); run('$PWD/examples/calvorin_example.m')"
 octave-cli --no-gui --norc --no-history --quiet \
-  --eval "addpath('$PWD/build/example/octave'); addpath('$PWD/toolbox'); addpath('$PWD/examples');
-          nsga2_zdt1(250, 1, '$PWD/build/example/nsga2_zdt1.png')"
+  --eval "addpath('$PWD/build/example/octave', '$PWD/toolbox', '$PWD/examples');
+          nsga2_zdt1(250, 1, '$PWD/build/example/nsga2_zdt1.png');
+          nsga2_tnk(250, 1, '$PWD/build/example/nsga2_tnk.png')"

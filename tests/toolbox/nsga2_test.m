@@ -1,9 +1,13 @@
-% examples/nsga2_zdt1.m, NSGA-II on ZDT1 with Calvorin and the functions of
-% toolbox/: with a fixed seed and 100 of its 250 generations its final
-% first front must come within an inverted generational distance of 0.03 of
-% the true front (measured: 0.021 with this seed, 0.014 to 0.021 with seeds
-% 1 to 5; 0.10 to 0.18 after 50 generations, 0.005 after 250). Its report
-% and picture, as the example prints and draws them.
+% examples/nsga2_zdt1.m, NSGA-II on ZDT1 with Calvorin, the functions of
+% toolbox/ and the operators of examples/: with a fixed seed and 100 of its
+% 250 generations its final first front must come within an inverted
+% generational distance of 0.04 of the true front. The bound lies above what
+% seeds 1 to 20 reach after 100 generations and below what any of them
+% reaches after 50; measure both again from the source tree after the
+% default build with
+%   octave-cli --eval "addpath('build/default/octave', 'toolbox', 'examples');
+%     for g = [50 100], fprintf('%d: %s\n', g, mat2str(sort(arrayfun(@(s) nsga2_zdt1(g, s, ''), 1:20)), 3)), end"
+% Its report and picture, as the example prints and draws them.
 % Usage: octave-cli nsga2_test.m <folder holding Calvorin.mex> <toolbox folder> <examples folder> <scratch folder>
 [mex_folder, toolbox, examples, scratch] = argv(){1:4};
 % The MEX-files' folder first: toolbox/ holds only their help.
@@ -17,7 +21,7 @@ end
 
 [distance, front, X] = nsga2_zdt1(100, 1, '');
 printf('inverted generational distance after 100 generations: %.6f\n', distance);
-assert(distance < 0.03, sprintf('NSGA-II did not converge: inverted generational distance %.4f', distance));
+assert(distance < 0.04, sprintf('NSGA-II did not converge: inverted generational distance %.4f', distance));
 assert_equal(size(X), [100 30], 'the final variables');
 assert(all(X(:) >= 0 & X(:) <= 1), 'a variable left [0, 1]');
 % The front's members are the ZDT1 values of final individuals, none of
