@@ -6,8 +6,9 @@
 #
 #   cmake -DOUTPUT=<file> -DVERSION=<x.y.z> -DRELEASE=<0x2019B> -DSOURCE_DIR=<sources> -P cmake/Contents.cmake
 #
-# The help texts are looked up as toolbox/<name>.m, mex/<name>.m.in or
-# mex/<name>.m; a function without one is listed by its name alone.
+# The help texts are looked up as toolbox/<name>.m, mex/<name>.m.in,
+# mex/<name>.m or examples/<name>.m; a function without one is listed by
+# its name alone.
 foreach(setting OUTPUT VERSION RELEASE SOURCE_DIR)
   if(NOT DEFINED ${setting})
     message(FATAL_ERROR "Contents.cmake needs -D${setting}=...")
@@ -46,7 +47,7 @@ foreach(line IN LISTS index)
   string(REGEX MATCHALL "[^ \t]+" names "${line}")
   foreach(name IN LISTS names)
     set(description "")
-    foreach(candidate toolbox/${name}.m mex/${name}.m.in mex/${name}.m)
+    foreach(candidate toolbox/${name}.m mex/${name}.m.in mex/${name}.m examples/${name}.m)
       if(EXISTS ${SOURCE_DIR}/${candidate})
         file(STRINGS ${SOURCE_DIR}/${candidate} help REGEX "^%" LIMIT_COUNT 1)
         # "%NAME  Text" or "%NAME @PROJECT_VERSION@  Text": the text.
