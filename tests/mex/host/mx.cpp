@@ -403,7 +403,8 @@ mxArray *hostCreateArray(HostClass type, size_t dimensions, const size_t *sizes,
     size_t columns = 1;
     for (size_t d = 1; d < dimensions; ++d) columns *= sizes[d];
     mxArray *array;
-    if (!storable(rows, columns)) {
+    // A sparse matrix also stores a column index, columns + 1 entries.
+    if (!storable(rows, columns) || (sparse && columns >= storableElements)) {
         array = newArray(type, rows, columns, 0, false);
         array->complex = complex;
     } else if (sparse) {
