@@ -93,7 +93,7 @@ std::string select(const std::vector<pagmo::vector_double> &points, size_t survi
         seconds.push_back(secondsSince(start) / calls);
     }
     return kept == survivors * (size_t)(calls * batches + 2) ? secondsLine(seconds)
-                                                              : "error=select_best_N_mo chose too few\n";
+                                                             : "error=select_best_N_mo chose too few\n";
 }
 
 }  // namespace

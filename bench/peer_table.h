@@ -22,7 +22,7 @@ struct Peer {
     const char *title;  // the table's two column headings
     // The program and its own arguments; empty when the peer was not built.
     std::vector<std::string> (*command)(const PeerPrograms &programs);
-    int32_t largestN;   // skipped above this many rows
+    int32_t largestN;  // skipped above this many rows
 };
 
 constexpr int kPeerCount = 3;
