@@ -78,7 +78,7 @@ bool measureOurs(const Workload &w, const Bench &bench, Row &r) {
 
 void measureReference(const Workload &w, const Bench &bench, Row &r) {
     if (r.c.n > bench.options.referenceMaxN) {
-        r.referenceReason = "N above " + std::to_string(bench.options.referenceMaxN);
+        r.referenceReason = "N above " + countText(bench.options.referenceMaxN);
         return;
     }
     SortRun reference = timeSort(PROBE_REFERENCE, w, bench.repeat);
@@ -132,8 +132,8 @@ void measurePeers(const Workload &w, const Bench &bench, Row &r) {
             out.reason = "not built";
             continue;
         }
-        if (c.n > peer.largestN) {
-            out.reason = "N above " + countText(peer.largestN);
+        if (c.n > bench.options.peerLargestN(p)) {
+            out.reason = "N above " + countText(bench.options.peerLargestN(p));
             continue;
         }
         if (!fileWritten) {

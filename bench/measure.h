@@ -27,7 +27,7 @@ struct Row {
     Case c;
     std::string workloadError;  // a population that could not be read
     bool oursRan = false;
-    std::string oursReason;
+    std::string oursReason;  // why ours failed
     SortRun ours;
     std::optional<double> presortSeconds;  // empty when the presort could not allocate
     bool referenceRan = false;

@@ -22,6 +22,7 @@ void printUsage(FILE *out) {
                  "  --runs R           timed runs per sort, median reported (default 5, quick 3)\n"
                  "  --peers LIST       pagmo,deap-nd,deap-log (default: all; each skipped above its\n"
                  "                     largest N: pagmo 10^4, deap-nd 10^3, deap-log 10^4)\n"
+                 "  --peer-max-n N     run every peer up to N rows instead\n"
                  "  --no-peers         time our sort only\n"
                  "  --reference-max-n N  skip the reference probe above N rows (default 10^5)\n"
                  "  --no-memory        do not measure peak memory\n"
@@ -96,8 +97,8 @@ class Reader {
         if (a == "--no-memory") return set(&o_->memory, false);
         if (a == "--help" || a == "-h") return a + " goes alone";
         bool takesValue = a == "--shape" || a == "--m" || a == "--n" || a == "--runs" || a == "--peers" ||
-                          a == "--reference-max-n" || a == "--python" || a == "--deap-script" || a == "--tables" ||
-                          a == "--populations";
+                          a == "--reference-max-n" || a == "--peer-max-n" || a == "--python" ||
+                          a == "--deap-script" || a == "--tables" || a == "--populations";
         if (!takesValue) return "unknown option \"" + a + "\"";
         std::string v;
         if (!value(&v)) return a + " needs a value";
@@ -109,6 +110,7 @@ class Reader {
         if (a == "--peers") return peers(v);
         if (a == "--reference-max-n")
             return readCount(v, &o_->referenceMaxN) ? "" : cannotRead(a, v, "a row count");
+        if (a == "--peer-max-n") return readCount(v, &o_->peerMaxN) ? "" : cannotRead(a, v, "a row count");
         if (a == "--python") return set(&o_->python, v);
         if (a == "--populations") return set(&o_->populations, v);
         return set(&o_->deapScript, v);

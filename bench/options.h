@@ -28,12 +28,15 @@ struct Options {
     std::array<bool, kPeerCount> peer = {true, true, true};  // by kPeers' order
     int runs = 0;                 // 0 until parsed: the mode's default
     int64_t referenceMaxN = kReferenceLargestN;
+    int64_t peerMaxN = 0;         // 0: each peer's own largest N
     bool memory = true;
     std::string python = defaultPython();
     std::string deapScript = defaultDeapScript();
     std::string populations = defaultPopulations();
 
     bool wants(Table t) const { return table[(size_t)t]; }
+    // Peer p, by kPeers' order, is skipped above this many rows.
+    int64_t peerLargestN(size_t p) const { return peerMaxN > 0 ? peerMaxN : kPeers[p].largestN; }
 };
 
 struct Parsed {

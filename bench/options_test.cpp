@@ -39,6 +39,7 @@ TEST(OptionParser, ReadsWhatItAccepts) {
          [](const Options &o) { EXPECT_EQ(o.peer, (std::array<bool, kPeerCount>{true, false, true})); }},
         {{"--no-peers"}, [](const Options &o) { EXPECT_EQ(o.peer, (std::array<bool, kPeerCount>{})); }},
         {{"--reference-max-n", "1e4"}, [](const Options &o) { EXPECT_EQ(o.referenceMaxN, 10000); }},
+        {{"--peer-max-n", "1e5"}, [](const Options &o) { EXPECT_EQ(o.peerMaxN, 100000); }},
         {{"--no-memory"}, [](const Options &o) { EXPECT_FALSE(o.memory); }},
         {{}, [](const Options &o) { EXPECT_EQ(o.table, (std::array<bool, kTableCount>{true, true, true})); }},
         {{"--tables", "calls,optimiser"},

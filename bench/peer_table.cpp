@@ -12,10 +12,11 @@ std::vector<std::string> deapLog(const PeerPrograms &p) { return {p.python, p.de
 
 }  // namespace
 
-// The largest N each peer finishes in seconds to a minute per workload
-// (`calvorin-bench --tables sizes`): pagmo and DEAP's plain sort compare
-// every pair, DEAP's plain sort in Python, and DEAP's logarithmic sort at 10^5
-// rows runs past the kill timeout on most workloads.
+// The largest N at which each peer finishes within seconds to a minute per
+// workload (`calvorin-bench --tables sizes --peer-max-n 1e5`): pagmo and
+// DEAP's plain sort compare every pair, DEAP's plain sort in Python, and
+// DEAP's logarithmic sort at 10^5 rows outlasts the kill timeout on the
+// chains and at ten objectives.
 const std::array<Peer, kPeerCount> kPeers = {{
     {"pagmo", "pagmo ms | ours/pagmo", pagmo, 10000},
     {"deap-nd", "DEAP sortNondominated ms | ours/DEAP nd", deapNd, 1000},

@@ -118,7 +118,7 @@ void printPreamble(const Bench &bench) {
     const Options &o = bench.options;
     std::string versions, largestNs;
     for (size_t p = 0; p < kPeers.size(); ++p) {
-        largestNs += std::string(p ? ", " : "") + kPeers[p].name + " " + countText(kPeers[p].largestN);
+        largestNs += std::string(p ? ", " : "") + kPeers[p].name + " " + countText(o.peerLargestN(p));
         if (!o.peer[p]) continue;
         std::vector<std::string> command = kPeers[p].command(bench.peerPrograms);
         std::string version = command.empty() ? "not built" : askVersion(command);
@@ -159,9 +159,8 @@ void printTableHeader(const Options &o, bool memory) {
 void printTableRow(const Row &r, const Options &o, bool memory) {
     std::printf("| %s | %d | %s |", workloadTitle(r.c).c_str(), r.c.m, countText(r.c.n).c_str());
     if (!r.workloadError.empty() || !r.oursRan) {
-        std::printf(" | | %s | | | | | |",
-                    r.workloadError.empty() ? ("skipped (" + r.oursReason + ")").c_str()
-                                            : ("failed (" + r.workloadError + ")").c_str());
+        std::printf(" | | failed (%s) | | | | | |",
+                    (r.workloadError.empty() ? r.oursReason : r.workloadError).c_str());
         printEmptyCells(o, memory);
         std::fflush(stdout);
         return;
@@ -206,7 +205,7 @@ void printProgress(const Row &r) {
         return;
     }
     if (!r.oursRan) {
-        std::fprintf(stderr, "ours skipped (%s)\n", r.oursReason.c_str());
+        std::fprintf(stderr, "ours failed (%s)\n", r.oursReason.c_str());
         return;
     }
     std::fprintf(stderr, "ours %s ms x%d, %zu fronts, count %llu", ms(r.ours.seconds).c_str(), r.ours.runs,
