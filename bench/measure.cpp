@@ -15,9 +15,9 @@ namespace {
 // A peer still running after this is killed, and its cell says so: at its
 // largest N every peer takes well under it (`calvorin-bench --tables sizes`).
 const double kPeerTimeout = 90;
-// Room for a peer at its largest N (pagmo's lists at 10^4 rows take under
-// 1 GiB) and for the interpreter's own start; a runaway peer stops there
-// rather than taking the machine.
+// Room for a peer at its largest N (pagmo's dominated lists hold at most
+// N^2 / 2 row numbers, 400 MB at 10^4 rows) and for the interpreter's own
+// start; a runaway peer stops there rather than taking the machine.
 const size_t kPeerAddressSpace = (size_t)8 << 30;
 // The memory probe sorts once; this only guards against a hang.
 const double kMemoryProbeTimeout = 600;
