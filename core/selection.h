@@ -41,7 +41,8 @@ bool calvorinCrowding(const double *values, int32_t rows, int32_t columns, const
 
 typedef enum SelectOutcome {
     SELECT_DONE,          // chosen, rank and distance hold the result
-    SELECT_BAD_INPUT,     // columns below 1, rows below 0, or survivors outside 0 ... rows
+    SELECT_BAD_INPUT,     // columns below 1, rows below 0, or survivors outside 0 ... rows;
+                          // also no values for rows above 0, or violationColumns below 0
     SELECT_OUT_OF_MEMORY  // an allocation failed; everything allocated was released
 } SelectOutcome;
 
@@ -57,7 +58,10 @@ typedef enum SelectOutcome {
 // is the sum of its positive entries in column order; 0 is feasible.
 // Feasible rows take the first fronts, sorted by Pareto dominance; the
 // infeasible rows follow, one front per distinct total violation in
-// ascending order.
+// ascending order. An Inf entry makes the total Inf, a -Inf entry adds
+// nothing (it is not positive); every row whose total is Inf, from an Inf
+// entry or a sum beyond the largest double, stands in the last front. With
+// rows 0 there is nothing to do, and no pointer is read.
 SelectOutcome calvorinSelect(const double *values, int32_t rows, int32_t columns, const double *violation,
                              int32_t violationColumns, int32_t survivors, int32_t *chosen, int32_t *rank,
                              double *distance);

@@ -11,13 +11,6 @@
 #include "matrix.h"
 #include "mexapi.h"
 
-// The MATLAB release a build reports: each deliverable's is set by the build.
-// Other builds report R2020a, whose 64-bit counter they share.
-#ifndef CALVORIN_MATLAB_RELEASE
-#define CALVORIN_MATLAB_RELEASE 0x2020A
-#endif
-#define CALVORIN_MEX_API_VERSION 0x07300000
-
 namespace {
 
 const char *const inputMessage = "Only one input is required.";

@@ -36,18 +36,37 @@ typedef size_t mwSize;
 typedef size_t mwIndex;
 typedef enum mxComplexity { mxREAL = 0, mxCOMPLEX } mxComplexity;
 
-// libmex. Ends the MEX call; does not return.
+// libmex. Each ends the MEX call and does not return. The identifier is
+// MATLAB's component:mnemonic; format is printf's, and ours never holds a
+// conversion: the message comes finished, so the call has no variadic part
+// (whose convention differs between platforms, Apple's arm64 among them).
 void mexErrMsgTxt(const char *message);
+void mexErrMsgIdAndTxt(const char *identifier, const char *format, ...);
 
 // libmx. None of its allocating functions returns null: when memory runs
 // out the host ends the MEX call, and frees the call's arrays and memory.
 size_t mxGetM(const mxArray *array);
 size_t mxGetN(const mxArray *array);
+size_t mxGetNumberOfElements(const mxArray *array);
 mwSize mxGetNumberOfDimensions_730(const mxArray *array);
 bool mxIsDouble(const mxArray *array);
 bool mxIsSparse(const mxArray *array);
 bool mxIsComplex(const mxArray *array);
+bool mxIsNumeric(const mxArray *array);
+bool mxIsCell(const mxArray *array);
+bool mxIsChar(const mxArray *array);
 double *mxGetPr(const mxArray *array);
+// The column starts of a sparse matrix: column j's nonzeros are
+// jc[j] ... jc[j + 1] - 1 of its stored values, in ascending row order.
+mwIndex *mxGetJc_730(const mxArray *array);
+// The first element as a double, for any numeric class; of a sparse matrix
+// the first nonzero, or 0 when it holds none.
+double mxGetScalar(const mxArray *array);
+// Element index (column-major) of a cell array; null for an element never set.
+mxArray *mxGetCell_730(const mxArray *cell, mwIndex index);
+// A char array's characters into buffer, at most length - 1 and a
+// terminating zero; 0 when they all fitted, 1 otherwise (or not char).
+int mxGetString_730(const mxArray *array, char *buffer, mwSize length);
 mxArray *mxCreateCellMatrix_730(mwSize rows, mwSize columns);
 mxArray *mxCreateDoubleScalar(double value);
 mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity complexity);
@@ -65,7 +84,17 @@ void mxFree(void *block);
 #define mxCreateCellMatrix mxCreateCellMatrix_730
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_730
 #define mxSetCell mxSetCell_730
+#define mxGetCell mxGetCell_730
+#define mxGetJc mxGetJc_730
+#define mxGetString mxGetString_730
 #endif
+
+// The MATLAB release a MEX-file reports: each deliverable's is set by the
+// build. Other builds report R2020a, whose 64-bit counter they share.
+#ifndef CALVORIN_MATLAB_RELEASE
+#define CALVORIN_MATLAB_RELEASE 0x2020A
+#endif
+#define CALVORIN_MEX_API_VERSION 0x07300000
 
 // The two entry points are the only symbols a MEX file exports.
 #if defined(_WIN32)

@@ -5,9 +5,19 @@ function rank = calvorin_ranks(fronts)
 %   number (1-based) of the front that holds row r: 1 for the rows no row
 %   dominates, 2 for the next front, and so on.
 %
-%   FRONTS must be a column cell array whose cells are double columns of
-%   whole numbers that together hold every row number 1 ... N exactly once;
-%   anything else is refused with an error.
+%   FRONTS may also be fronts of your own: a column cell array whose cells
+%   are real double columns (full or sparse) of whole numbers that together
+%   hold every row number 1 ... N exactly once, in any order. A cell holding
+%   an empty column, zeros(0, 1), is a front without members: it still
+%   takes its number, so the fronts after it are numbered as if it held
+%   rows. No fronts at all, cell(0, 1), give RANK = zeros(0, 1).
+%
+%   Errors, each with its identifier:
+%     calvorin:ranks:fronts   FRONTS is not a column cell array
+%     calvorin:ranks:front    a cell is not a real double column ([] is not)
+%     calvorin:ranks:rows     the cells do not hold 1 ... N exactly once
+%     calvorin:ranks:inputs, calvorin:ranks:outputs
+%                             not one input, or more than one output
 %
 %   Example:
 %     P = [1 2; 2 1; 3 3; 4 4];
@@ -15,37 +25,9 @@ function rank = calvorin_ranks(fronts)
 %     rank = calvorin_ranks(fronts)
 %     % rank = [1; 1; 2; 3]
 %
+%   calvorin_ranks is a MEX-file; this file holds its help text.
+%
 %   See also Calvorin, calvorin_crowding, calvorin_select.
 
-if ~iscell(fronts) || ndims(fronts) ~= 2 || size(fronts, 2) ~= 1
-    error('calvorin_ranks: FRONTS must be a column cell array, the first output of Calvorin');
-end
-% The cells are checked with cellfun's built-in tests, which do not call
-% back into the interpreter once per cell.
-if ~all(cellfun('isclass', fronts, 'double')) || ~all(cellfun('isreal', fronts)) ...
-        || ~all(cellfun('ndims', fronts) == 2) || ~all(cellfun('size', fronts, 2) == 1)
-    error('calvorin_ranks: every cell of FRONTS must be a real double column of row numbers');
-end
-sizes = cellfun('size', fronts, 1);
-if isempty(fronts)
-    rows = zeros(0, 1);
-else
-    rows = vertcat(fronts{:});
-end
-N = numel(rows);
-if ~all(rows >= 1 & rows <= N & rows == fix(rows))
-    error('calvorin_ranks: FRONTS must hold the row numbers 1 to %d, each exactly once', N);
-end
-if any(accumarray(rows, 1, [N 1]) ~= 1)
-    error('calvorin_ranks: FRONTS must hold the row numbers 1 to %d, each exactly once', N);
-end
-
-% Front k's members follow those of the fronts before it in ROWS; a mark
-% where each front starts, summed up, numbers them (an empty front starts
-% where the next one does, and its mark still counts).
-starts = cumsum([1; sizes(1:end - 1)]);
-starts = starts(starts <= N);
-front_of = cumsum(accumarray(starts, 1, [N 1]));
-rank = zeros(N, 1);
-rank(rows) = front_of;
+error('calvorin:ranks:mexfile', 'calvorin_ranks: the MEX-file calvorin_ranks.%s must stand beside this file', mexext);
 end

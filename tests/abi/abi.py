@@ -1,7 +1,8 @@
 """What the checks of the MATLAB deliverables share: the MATLAB functions the
-gateway calls (read from its import list), the API version, the platforms, how
-the release the build made the file report is read (the build passes it, from
-cmake/MatlabDeliverables.cmake), and how a check runs and reports."""
+gateways call (read from their import list), the API version, the platforms,
+how the release the build made the files report is read (the build passes it,
+from cmake/MatlabDeliverables.cmake), and how a check runs over every
+MEX-file of a platform and reports."""
 
 import argparse
 import re
@@ -52,8 +53,9 @@ def release_problems(disassembly, symbol, registers, release):
 
 class Deliverable:
     """One file under check: its path, MATLAB's name for its platform, the
-    release it is to report, what the gateway imports, and the tools the
-    checker reads it with."""
+    release it is to report, what the gateways may import, and the tools the
+    checker reads it with. A checker's imports check sets `found`: library
+    ("libmx", "libmex") -> the MATLAB functions the file imports from it."""
 
     def __init__(self, path, platform, release, imports, tools):
         self.path = path
@@ -61,20 +63,45 @@ class Deliverable:
         self.release = release
         self.imports = imports
         self.tools = tools
+        self.found = {}
+
+
+def import_problems(deliverables):
+    """Each file imports only functions of the list, and the list holds
+    nothing that no file imports."""
+    problems = []
+    listed = deliverables[0].imports
+    used = {}
+    for d in deliverables:
+        for library, names in d.found.items():
+            extra = sorted(names - listed.get(library, set()))
+            if extra:
+                problems.append(f"{d.path}: imports {extra} from {library}, which the import list lacks")
+            used.setdefault(library, set()).update(names)
+    for library, names in listed.items():
+        unused = sorted(names - used.get(library, set()))
+        if unused:
+            problems.append(f"the import list names {unused} from {library}, which no MEX-file imports")
+    return problems
 
 
 def main(checks):
-    """Command line: --platform P --release R --imports LIST [TOOL ...] FILE FACT."""
+    """Command line: --platform P --release R --imports LIST [TOOL ...] --file FILE [--file FILE ...] FACT."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--platform", required=True, choices=PLATFORMS)
     parser.add_argument("--release", required=True, type=release_number)
     parser.add_argument("--imports", required=True)
+    parser.add_argument("--file", action="append", required=True, help="a MEX-file; every one is checked")
     parser.add_argument("tools", nargs="*")
-    parser.add_argument("file")
     parser.add_argument("fact", choices=sorted(checks))
     args = parser.parse_args()
-    deliverable = Deliverable(args.file, args.platform, args.release, gateway_imports(args.imports), args.tools)
-    problems = checks[args.fact](deliverable)
+    imports = gateway_imports(args.imports)
+    deliverables = [Deliverable(path, args.platform, args.release, imports, args.tools) for path in args.file]
+    problems = []
+    for d in deliverables:
+        problems += [f"{d.path}: {problem}" for problem in checks[args.fact](d)]
+    if args.fact == "imports":
+        problems += import_problems(deliverables)
     for problem in problems:
-        print(f"{args.file}: {problem}")
+        print(problem)
     return 1 if problems else 0

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Checks one fact of the binary interface of the Linux MEX-file, read with
+"""Checks one fact of the binary interface of the Linux MEX-files, read with
 binutils' readelf and objdump:
 
-    check_elf.py --platform glnxa64 --release R --imports LIST READELF OBJDUMP FILE FACT
+    check_elf.py --platform glnxa64 --release R --imports LIST READELF OBJDUMP --file FILE [--file FILE ...] FACT
 
 FACT is one of: header, exports, imports, dependencies, versions, release.
 Prints what is wrong and exits 1, or exits 0."""
 
+import os
 import re
 import sys
 
@@ -58,18 +59,19 @@ def check_exports(d):
 
 
 def check_imports(d):
+    """Undefined symbols are bound to a library only at run time: those the
+    import list names are MATLAB's, the rest the C library's."""
     undefined = {name for name, _, is_defined, binding in dynamic_symbols(d)
                  if not is_defined and not (binding == "WEAK" and name in STARTUP_WEAK)}
     matlab = set().union(*d.imports.values())
+    for library, names in d.imports.items():
+        d.found[library] = undefined & names
     problems = []
-    missing = matlab - undefined
-    if missing:
-        problems.append(f"does not import {sorted(missing)}")
     libc = undefined - matlab
     if not libc <= LIBC_ALLOWED:
         problems.append(f"imports {sorted(libc - LIBC_ALLOWED)} beyond MATLAB's functions and copying")
     if not problems:
-        print("from the C library: " + (" ".join(sorted(libc)) or "nothing"))
+        print(f"{os.path.basename(d.path)} from the C library: " + (" ".join(sorted(libc)) or "nothing"))
     return problems
 
 
@@ -91,7 +93,7 @@ def check_versions(d):
             problems.append(f"requires {version} (for {', '.join(users)}), newer than glibc "
                             f"{'.'.join(map(str, OLDEST_GLIBC))}")
     if not problems:
-        print("glibc versions required: " + (", ".join(sorted(versions)) or "none"))
+        print(f"{os.path.basename(d.path)} glibc versions required: " + (", ".join(sorted(versions)) or "none"))
     return problems
 
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Checks one fact of the binary interface of a macOS MEX-file (Intel or
-Apple silicon), read with llvm-objdump and llvm-nm, or for its code
-signature, with Python alone:
+"""Checks one fact of the binary interface of the macOS MEX-files (Intel or
+Apple silicon), read with llvm-objdump and llvm-nm, or for their code
+signatures, with Python alone:
 
-    check_macho.py --platform maci64|maca64 --release R --imports LIST LLVM_OBJDUMP LLVM_NM FILE FACT
+    check_macho.py --platform maci64|maca64 --release R --imports LIST LLVM_OBJDUMP LLVM_NM
+                   --file FILE [--file FILE ...] FACT
 
 FACT is one of: header, minimum_os, dependencies, exports, imports, release,
 signature. Prints what is wrong and exits 1, or exits 0."""
@@ -116,18 +117,15 @@ def check_imports(d):
             problems.append(f"undefined symbol not bound to a library: {line.strip()}")
             continue
         imports.setdefault(m.group(2), set()).add(m.group(1))
-    for library, names in d.imports.items():
-        expected = {"_" + name for name in names}
-        found = imports.pop(library, set())
-        if found != expected:
-            problems.append(f"{library}: missing {sorted(expected - found)}, unexpected {sorted(found - expected)}")
+    for library in d.imports:
+        d.found[library] = {name[1:] for name in imports.pop(library, set())}
     system = imports.pop("libSystem", set())
     if not system <= SYSTEM_ALLOWED:
         problems.append(f"libSystem: unexpected {sorted(system - SYSTEM_ALLOWED)}")
     for library, symbols in imports.items():
         problems.append(f"imports {sorted(symbols)} from {library}")
     if not problems:
-        print("libSystem: " + " ".join(sorted(system)))
+        print(f"{os.path.basename(d.path)} from libSystem: " + " ".join(sorted(system)))
     return problems
 
 

@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
-"""Checks one fact of the binary interface of the Windows MEX-file, read with
+"""Checks one fact of the binary interface of the Windows MEX-files, read with
 the mingw-w64 objdump:
 
-    check_pe.py --platform win64 --release R --imports LIST OBJDUMP FILE FACT
+    check_pe.py --platform win64 --release R --imports LIST OBJDUMP --file FILE [--file FILE ...] FACT
 
 FACT is one of: header, exports, imports, dependencies, release.
 Prints what is wrong and exits 1, or exits 0."""
 
+import os
 import re
 import sys
 
 from abi import main, release_problems, run
 
 EXPORTS = {"mexFunction", "mexfilerequiredapiversion"}
-LIBRARY_NAME = "Calvorin.mexw64"
 
 # Besides MATLAB's, only Windows' own DLLs and its C run time: msvcrt, or the
 # UCRT's api sets. Never a DLL of the compiler's run time.
@@ -82,10 +82,12 @@ def check_header(d):
 
 
 def check_exports(d):
+    """Under the file's own name, as its module-definition file names it."""
     name, exports, count, _ = parse_private(objdump(d, "-p"))
     problems = []
-    if name != LIBRARY_NAME:
-        problems.append(f"export table names the library {name!r}, not {LIBRARY_NAME!r}")
+    library_name = os.path.basename(d.path)
+    if name != library_name:
+        problems.append(f"export table names the library {name!r}, not {library_name!r}")
     if sorted(exports) != sorted(EXPORTS):
         problems.append(f"exports {sorted(exports)}, expected exactly {sorted(EXPORTS)}")
     if count != len(EXPORTS):
@@ -96,17 +98,14 @@ def check_exports(d):
 def check_imports(d):
     _, _, _, imports = parse_private(objdump(d, "-p"))
     problems = []
-    for dll, expected in matlab_imports(d).items():
-        found = imports.get(dll)
+    for library in d.imports:
+        found = imports.get(library + ".dll")
         if found is None:
-            problems.append(f"imports nothing from {dll}")
+            problems.append(f"imports nothing from {library}.dll")
             continue
         if "<none>" in found:
-            problems.append(f"imports from {dll} by ordinal; MATLAB's ordinals are not ours to fix")
-        if set(found) != expected:
-            missing = sorted(expected - set(found))
-            extra = sorted(set(found) - expected)
-            problems.append(f"{dll}: missing {missing}, unexpected {extra}")
+            problems.append(f"imports from {library}.dll by ordinal; MATLAB's ordinals are not ours to fix")
+        d.found[library] = set(found) - {"<none>"}
     return problems
 
 
@@ -123,7 +122,7 @@ def check_dependencies(d):
     if "msvcrt.dll" not in names and not any(UCRT.fullmatch(dll) for dll in names):
         problems.append("imports no C run time (msvcrt.dll or api-ms-win-crt-*)")
     if not problems:
-        print("depends on: " + ", ".join(sorted(imports)))
+        print(f"{os.path.basename(d.path)} depends on: " + ", ".join(sorted(imports)))
     return problems
 
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Builds a MATLAB deliverable a second time, from a copy of the source tree
-at another path, and compares the two files byte for byte:
+"""Builds a platform's MATLAB deliverables a second time, from a copy of the
+source tree at another path, and compares each file byte for byte:
 
-    reproduce.py --source ROOT --file BUILT_FILE [--toolchain NAME] [--define VAR=VALUE ...]
+    reproduce.py --source ROOT --file BUILT_FILE [--file ...] [--toolchain NAME] [--define VAR=VALUE ...]
 
-The copy leaves out build folders, dist/ and .git. Prints both files'
-SHA-256 and exits 1 when they differ."""
+The copy leaves out build folders, dist/ and .git. Prints both builds'
+SHA-256 of every file and exits 1 when any differ."""
 
 import argparse
 import hashlib
@@ -24,7 +24,7 @@ def sha256(path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
-    parser.add_argument("--file", required=True)
+    parser.add_argument("--file", action="append", required=True, help="a MEX-file the build made")
     parser.add_argument("--toolchain")
     parser.add_argument("--define", action="append", default=[], help="a cache setting for the second build")
     args = parser.parse_args()
@@ -45,13 +45,15 @@ def main():
             if done.returncode != 0:
                 print(f"{' '.join(command)} failed:\n{done.stdout[-3000:]}{done.stderr[-3000:]}")
                 return 1
-        again = os.path.join(binary, os.path.basename(args.file))
-        first, second = sha256(args.file), sha256(again)
-        print(f"{first}  {args.file}\n{second}  {os.path.basename(args.file)} built at another path")
-        if first != second:
-            print("the two builds differ")
-            return 1
-    return 0
+        differ = False
+        for path in args.file:
+            name = os.path.basename(path)
+            first, second = sha256(path), sha256(os.path.join(binary, name))
+            print(f"{first}  {path}\n{second}  {name} built at another path")
+            if first != second:
+                print(f"the two builds of {name} differ")
+                differ = True
+    return 1 if differ else 0
 
 
 if __name__ == "__main__":

@@ -2,11 +2,13 @@
 // leave nothing allocated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "failing_memory.h"
 #include "population.h"
+#include "selection.h"
 #include "skyline.h"
 
 namespace {
@@ -106,6 +108,66 @@ TEST(AllocationFailure, EveryFailingAllocationIsReportedAndNothingLeaks) {
         failAllocationAfter(-1);
         EXPECT_EQ(sortPopulation(c.population, c.method).fronts, expected.fronts);
     }
+}
+
+// Every allocation of a selection may fail too: calvorinSelect (with and
+// without constraints) and calvorinCrowding report it and leave nothing.
+TEST(AllocationFailure, SelectionReportsEveryFailureAndNothingLeaks) {
+    const Population mixed = randomPopulation(60, 3, 10);
+    Population violation = blankPopulation(60, 2);
+    for (int32_t r = 0; r < 60; ++r) violation.at(r, r % 2) = r % 3 == 0 ? 0 : r % 5;
+    const Population allInfeasible = continuous(60, 1, 11);
+    const struct {
+        const char *name;
+        const Population *population;
+        const Population *violation;
+        int32_t survivors;
+    } cases[] = {
+        {"a cut front", &mixed, nullptr, 25},
+        {"whole fronts only", &mixed, nullptr, 60},
+        {"none", &mixed, nullptr, 0},
+        {"constrained, a cut front", &mixed, &violation, 25},
+        {"constrained, none feasible", &mixed, &allInfeasible, 30},
+    };
+    std::vector<int32_t> chosen(60), rank(60);
+    std::vector<double> distance(60);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Population &p = *c.population;
+        const double *v = c.violation != nullptr ? c.violation->values.data() : nullptr;
+        const int32_t vColumns = c.violation != nullptr ? c.violation->columns : 0;
+        const auto run = [&] {
+            return calvorinSelect(p.values.data(), p.rows, p.columns, v, vColumns, c.survivors, chosen.data(),
+                                  rank.data(), distance.data());
+        };
+        failAllocationAfter(-1);
+        ASSERT_EQ(run(), SELECT_DONE);
+        const std::vector<int32_t> expected = chosen;
+        const int64_t total = allocationsMade();
+        ASSERT_EQ(liveBlocks(), 0);
+        for (int64_t k = 0; k < total; ++k) {
+            failAllocationAfter(k);
+            EXPECT_EQ(run(), SELECT_OUT_OF_MEMORY) << "allocation " << k;
+            EXPECT_EQ(liveBlocks(), 0) << "allocation " << k;
+        }
+        failAllocationAfter(-1);
+        ASSERT_EQ(run(), SELECT_DONE);
+        EXPECT_EQ(chosen, expected);
+    }
+    // calvorinCrowding, from the ranks just found.
+    failAllocationAfter(-1);
+    const int32_t frontCount = *std::max_element(rank.begin(), rank.end());
+    std::vector<double> again(60);
+    ASSERT_TRUE(calvorinCrowding(mixed.values.data(), 60, 3, rank.data(), frontCount, again.data()));
+    EXPECT_EQ(again, distance);
+    const int64_t total = allocationsMade();
+    ASSERT_GT(total, 0);
+    for (int64_t k = 0; k < total; ++k) {
+        failAllocationAfter(k);
+        EXPECT_FALSE(calvorinCrowding(mixed.values.data(), 60, 3, rank.data(), frontCount, again.data()));
+        EXPECT_EQ(liveBlocks(), 0) << "allocation " << k;
+    }
+    failAllocationAfter(-1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # cmake -DNM=<nm> -DFILE=<MEX file> -DEXPORTS=<a,b> -DIMPORTS=<c,d> -P check_symbols.cmake
-# The MEX file exports exactly EXPORTS and imports exactly IMPORTS from the
-# MEX interface (names beginning mx or mex).
+# The MEX file exports exactly EXPORTS and imports from the MEX interface
+# (names beginning mx or mex) some of IMPORTS and nothing else: each MEX-file
+# calls its own part of the list.
 function(dynamic_symbols variable mode)
   execute_process(COMMAND ${NM} -D ${mode} ${FILE} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
   if(failed)
@@ -29,6 +30,8 @@ if(NOT exported STREQUAL EXPORTS)
 endif()
 dynamic_symbols(undefined --undefined-only)
 list(FILTER undefined INCLUDE REGEX "^mx|^mex")
-if(NOT undefined STREQUAL IMPORTS)
-  message(FATAL_ERROR "${FILE} imports ${undefined}, not ${IMPORTS}")
+set(foreign ${undefined})
+list(REMOVE_ITEM foreign ${IMPORTS})
+if(NOT undefined OR foreign)
+  message(FATAL_ERROR "${FILE} imports ${undefined}, not only of ${IMPORTS}")
 endif()

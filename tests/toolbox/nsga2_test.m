@@ -6,8 +6,9 @@
 % and picture, as the example prints and draws them.
 % Usage: octave-cli nsga2_test.m <folder holding Calvorin.mex> <toolbox folder> <examples folder> <scratch folder>
 [mex_folder, toolbox, examples, scratch] = argv(){1:4};
-addpath(mex_folder);
+% The MEX-files' folder first: toolbox/ holds only their help.
 addpath(toolbox);
+addpath(mex_folder);
 addpath(examples);
 addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 if ~exist(scratch, 'dir')

@@ -24,8 +24,9 @@
 [mex_folder, toolbox, scratch, pagmo_program, python, deap_script] = argv(){1:6};
 assert(~strcmp(pagmo_program, 'missing'), 'pagmo was not found when this build was configured (Debian: libpagmo-dev)');
 assert(~strcmp(python, 'missing'), 'no Python with DEAP was found when this build was configured (Debian: python3-deap)');
-addpath(mex_folder);
+% The MEX-files' folder first: toolbox/ holds only their help.
 addpath(toolbox);
+addpath(mex_folder);
 addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 if ~exist(scratch, 'dir')
   mkdir(scratch);

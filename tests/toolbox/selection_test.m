@@ -1,12 +1,22 @@
-% calvorin_ranks, calvorin_crowding and calvorin_select: hand-worked cases,
-% the arguments each refuses and its message, random populations against a
-% front-by-front computation straight from the definition, and the examples
-% in each help text, which must give the results they state.
-% Usage: octave-cli selection_test.m <folder holding Calvorin.mex> <toolbox folder>
+% calvorin_ranks, calvorin_crowding and calvorin_select, the MEX-files:
+% hand-worked cases; the choices their help texts state (empty fronts and
+% populations, the classes N may take); every refusal with its identifier
+% and message; results bit for bit against 1.1.0's .m code
+% (tests/toolbox/reference) on random, tied, duplicated, +-Inf, -0 and NaN
+% populations and on NSGA-II's own; the constrained form against a
+% brute-force one; random populations against a front-by-front computation
+% straight from the definition; and the examples in each help text.
+% Usage: octave-cli selection_test.m <folder holding the MEX-files> <toolbox folder>
 [mex_folder, toolbox] = argv(){1:2};
-addpath(mex_folder);
+here = fileparts(mfilename('fullpath'));
+% The MEX-files' folder first: toolbox/ holds only their help.
 addpath(toolbox);
-addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
+addpath(mex_folder);
+addpath(fullfile(here, 'reference'));
+addpath(fullfile(fileparts(here), 'mex', 'octave'));
+for name = {'calvorin_ranks', 'calvorin_crowding', 'calvorin_select'}
+  assert_equal(which(name{1}), fullfile(mex_folder, [name{1} '.mex']), [name{1} ': the MEX-file answers']);
+end
 
 % --- Hand-worked cases ----------------------------------------------------------
 % P, the fronts ([]: Calvorin's), ranks, distances, and numbers n of
@@ -67,67 +77,342 @@ for i = 1:rows(cases)
   end
 end
 
-% Fronts that are not Calvorin's output, in any layout a cell may take.
 assert_equal(calvorin_ranks({[3; 1]; 2; [5; 4]}), [1; 2; 1; 3; 3], 'fronts of any member order');
+
+% --- The choices the help texts state --------------------------------------------
+% An empty column is a front: it takes its number, for ranks and crowding.
 assert_equal(calvorin_ranks({zeros(0, 1); [2; 1]; zeros(0, 1); 3}), [2; 2; 4], 'empty fronts keep their numbers');
+[d, rank] = calvorin_crowding([1 2; 2 1; 3 3], {zeros(0, 1); [1; 2]; 3});
+assert_equal({d, rank}, {[Inf; Inf; Inf], [2; 2; 3]}, 'crowding with an empty front');
+assert_equal(calvorin_ranks({sparse([3; 1]); 2}), [1; 2; 1], 'a sparse column of row numbers');
 assert_equal(calvorin_ranks(cell(0, 1)), zeros(0, 1), 'no fronts');
+% Empty populations: empty columns, never an internal error.
+[d, rank] = calvorin_crowding(zeros(0, 2), cell(0, 1));
+assert_equal({d, rank}, {zeros(0, 1), zeros(0, 1)}, 'crowding of no rows');
+[d, rank] = calvorin_crowding(zeros(0, 3), {zeros(0, 1); zeros(0, 1)});
+assert_equal({d, rank}, {zeros(0, 1), zeros(0, 1)}, 'crowding of no rows in empty fronts');
+[chosen, rank, d] = calvorin_select(zeros(0, 2), 0);
+assert_equal({chosen, rank, d}, {zeros(0, 1), zeros(0, 1), zeros(0, 1)}, 'selection from no rows');
+[chosen, rank, d] = calvorin_select(zeros(0, 2), 0, 'Violation', zeros(0, 1));
+assert_equal({chosen, rank, d}, {zeros(0, 1), zeros(0, 1), zeros(0, 1)}, 'constrained selection from no rows');
+% A one-member front NaN throughout gets 0, not the Inf of other fronts of one.
+assert_equal(calvorin_crowding([NaN NaN; 1 1; NaN 0], {1; 2; 3}), [0; Inf; Inf], 'fronts of one with NaN');
+assert_equal(calvorin_crowding([NaN NaN; NaN NaN], {[1; 2]}), [0; 0], 'a front of two NaN throughout');
+% A range beyond realmax: halved values, finite shares.
+assert_equal(calvorin_crowding([-big 3; -big / 2 2; big / 2 1; big 0], {(1:4)'}), [Inf; 0.75 + 2 / 3; 0.75 + 2 / 3; Inf], ...
+             'a range beyond realmax');
+% N of any numeric class, as its value; logical and char are refused (below).
+P = [1 9; 2 4; 5 2; 9 1; 9 9; 10 3];
+for n = {int8(3), uint16(3), int64(3), single(3), sparse(3)}
+  [chosen, rank, d] = calvorin_select(P, n{1});
+  assert_equal({chosen, rank, d}, {[1; 4; 2], [1; 1; 1; 1; 2; 2], [Inf; 1.375; 1.25; Inf; Inf; Inf]}, ...
+               ['N of class ' class(n{1})]);
+end
+assert_equal(calvorin_select(P, sparse(0)), zeros(0, 1), 'N a sparse zero');
+% The name of the option in any case; V without columns is no constraint.
+for name = {'Violation', 'violation', 'VIOLATION'}
+  assert_equal(calvorin_select(P, 3, name{1}, zeros(6, 1)), [1; 4; 2], ['the option named ' name{1}]);
+end
+assert_equal(calvorin_select(P, 3, 'Violation', zeros(6, 0)), [1; 4; 2], 'V without columns');
+% Without its MEX-file, a help file says what is missing.
+rmpath(mex_folder);
+try
+  calvorin_ranks({1});
+  error('toolbox/calvorin_ranks.m ran without its MEX-file');
+catch failure
+  assert_equal(failure.identifier, 'calvorin:ranks:mexfile', 'the help file alone');
+end
+addpath(mex_folder);
 
 % --- Refused arguments ---------------------------------------------------------
-function expect_failure(call, message)
+% Each call, its identifier and its message.
+function expect_failure(call, identifier, message)
   try
     call();
   catch failure
-    assert_equal(failure.message, message, func2str(call));
+    assert_equal({failure.identifier, failure.message}, {identifier, message}, func2str(call));
     return;
   end
   error('%s did not fail; expected "%s"', func2str(call), message);
 end
-not_cell = 'calvorin_ranks: FRONTS must be a column cell array, the first output of Calvorin';
-bad_cell = 'calvorin_ranks: every cell of FRONTS must be a real double column of row numbers';
-coverage = @(n) sprintf('calvorin_ranks: FRONTS must hold the row numbers 1 to %d, each exactly once', n);
+% Asks for k outputs (nthargout would drop the identifier).
+function with_outputs(k, f, varargin)
+  results = cell(1, k);
+  [results{:}] = f(varargin{:});
+end
+not_cell = @(f) {['calvorin:' f ':fronts'], ['calvorin_' f ': FRONTS must be a column cell array, the first output of Calvorin']};
+bad_cell = @(f) {['calvorin:' f ':front'], ['calvorin_' f ': every cell of FRONTS must be a real double column of row numbers']};
+coverage = @(f, n, detail) {['calvorin:' f ':rows'], ...
+  sprintf('calvorin_%s: FRONTS must hold the row numbers 1 to %d, each exactly once (%s)', f, n, detail)};
+population = @(f) {['calvorin:' f ':population'], ...
+  ['calvorin_' f ': P must be a real, full double matrix with at least one column']};
+survivors = @(n) {'calvorin:select:survivors', ...
+  sprintf('calvorin_select: N must be a whole number from 0 to %d, the number of rows of P', n)};
+select_inputs = {'calvorin:select:inputs', ['calvorin_select: two inputs are required, the population P and the ' ...
+  'number N of survivors (four with the constraints: ''Violation'', V)']};
+option = {'calvorin:select:option', 'calvorin_select: the third input must be the name ''Violation'', the fourth its matrix V'};
+violation = @(n) {'calvorin:select:violation', ...
+  sprintf('calvorin_select: V must be a real, full double matrix of %d rows, one for each row of P', n)};
+not_a_number = @(r, c) {'calvorin:select:violationNaN', ...
+  sprintf('calvorin_select: V holds NaN (row %d, column %d): every constraint value must be a number', r, c)};
+Q = [1 2; 2 1];
 refusals = {
-  @() calvorin_ranks([1; 2]), not_cell
-  @() calvorin_ranks({1, 2}), not_cell
-  @() calvorin_ranks({}), not_cell
-  @() calvorin_ranks(cell(1, 1, 2)), not_cell
-  @() calvorin_ranks({[1 2]}), bad_cell
-  @() calvorin_ranks({[]}), bad_cell
-  @() calvorin_ranks({int32(1)}), bad_cell
-  @() calvorin_ranks({'a'}), bad_cell
-  @() calvorin_ranks({1i}), bad_cell
-  @() calvorin_ranks({{1}}), bad_cell
-  @() calvorin_ranks({true}), bad_cell
-  @() calvorin_ranks({[1; 1]}), coverage(2)
-  @() calvorin_ranks({[1; 3]}), coverage(2)
-  @() calvorin_ranks({[0; 1]}), coverage(2)
-  @() calvorin_ranks({[1; 1.5]}), coverage(2)
-  @() calvorin_ranks({[1; NaN]}), coverage(2)
-  @() calvorin_ranks({[1; Inf]}), coverage(2)
-  @() calvorin_ranks({1; -2}), coverage(2)
-  @() calvorin_crowding([1 2; 2 1], {[1; 2; 3]}), 'calvorin_crowding: P has 2 rows but FRONTS holds 3 row numbers'
-  @() calvorin_crowding([1 2; 2 1], {1}), 'calvorin_crowding: P has 2 rows but FRONTS holds 1 row numbers'
-  @() calvorin_crowding(single([1 2]), {1}), 'calvorin_crowding: P must be a real, full double matrix with at least one column'
-  @() calvorin_crowding([1i 2], {1}), 'calvorin_crowding: P must be a real, full double matrix with at least one column'
-  @() calvorin_crowding(sparse([1 2]), {1}), 'calvorin_crowding: P must be a real, full double matrix with at least one column'
-  @() calvorin_crowding(zeros(1, 0), {1}), 'calvorin_crowding: P must be a real, full double matrix with at least one column'
-  @() calvorin_crowding(ones(1, 2, 2), {1}), 'calvorin_crowding: P must be a real, full double matrix with at least one column'
-  @() calvorin_crowding([1 2], [1; 2]), not_cell
-  @() calvorin_select([1 2; 2 1], 3), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], -1), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], 1.5), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], NaN), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], [1 1]), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], []), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], '1'), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], true), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1], 1i), 'calvorin_select: N must be a whole number from 0 to 2, the number of rows of P'
-  @() calvorin_select([1 2; 2 1]), 'calvorin_select: two inputs are required, the population P and the number N of survivors'
-  @() calvorin_select(int8([1 2]), 1), 'Calvorin: There is error in input matrix!'
-  @() calvorin_select(zeros(0, 2), 0), 'Calvorin: There is error in input matrix!'
+  @() calvorin_ranks([1; 2]), not_cell('ranks')
+  @() calvorin_ranks({1, 2}), not_cell('ranks')
+  @() calvorin_ranks({}), not_cell('ranks')
+  @() calvorin_ranks(cell(1, 1, 2)), not_cell('ranks')
+  @() calvorin_ranks(cell(0, 1, 0)), not_cell('ranks')
+  @() calvorin_ranks({[1 2]}), bad_cell('ranks')
+  @() calvorin_ranks({[]}), bad_cell('ranks')
+  @() calvorin_ranks({1; zeros(1, 0)}), bad_cell('ranks')
+  @() calvorin_ranks({1; zeros(0, 1, 2)}), bad_cell('ranks')
+  @() calvorin_ranks({int32(1)}), bad_cell('ranks')
+  @() calvorin_ranks({'a'}), bad_cell('ranks')
+  @() calvorin_ranks({1i}), bad_cell('ranks')
+  @() calvorin_ranks({{1}}), bad_cell('ranks')
+  @() calvorin_ranks({true}), bad_cell('ranks')
+  @() calvorin_ranks({sparse(true)}), bad_cell('ranks')
+  @() calvorin_ranks({[1; 1]}), coverage('ranks', 2, '1 stands twice')
+  @() calvorin_ranks({2; [1; 2]}), coverage('ranks', 3, '2 stands twice')
+  @() calvorin_ranks({[1; 3]}), coverage('ranks', 2, 'front 1 holds one that is not')
+  @() calvorin_ranks({[0; 1]}), coverage('ranks', 2, 'front 1 holds one that is not')
+  @() calvorin_ranks({1; [2; 1.5]}), coverage('ranks', 3, 'front 2 holds one that is not')
+  @() calvorin_ranks({[1; NaN]}), coverage('ranks', 2, 'front 1 holds one that is not')
+  @() calvorin_ranks({[1; Inf]}), coverage('ranks', 2, 'front 1 holds one that is not')
+  @() calvorin_ranks({1; -2}), coverage('ranks', 2, 'front 2 holds one that is not')
+  @() calvorin_ranks({sparse([1; 0])}), coverage('ranks', 2, 'front 1 holds one that is not')
+  @() calvorin_ranks(), {'calvorin:ranks:inputs', 'calvorin_ranks: one input is required, FRONTS, the first output of Calvorin'}
+  @() calvorin_ranks({1}, 2), {'calvorin:ranks:inputs', 'calvorin_ranks: one input is required, FRONTS, the first output of Calvorin'}
+  @() with_outputs(2, @calvorin_ranks, {1}), {'calvorin:ranks:outputs', 'calvorin_ranks: there is one output, RANK'}
+  % FRONTS is checked first, under calvorin_crowding's own name, then P.
+  @() calvorin_crowding([1 2], [1; 2]), not_cell('crowding')
+  @() calvorin_crowding(single([1 2]), {[1 2]}), bad_cell('crowding')
+  @() calvorin_crowding(single([1 2]), {[1; 1]}), coverage('crowding', 2, '1 stands twice')
+  @() calvorin_crowding(Q, {[1; 2; 3]}), {'calvorin:crowding:rowCount', 'calvorin_crowding: P has 2 rows but FRONTS holds 3 row numbers'}
+  @() calvorin_crowding(Q, {1}), {'calvorin:crowding:rowCount', 'calvorin_crowding: P has 2 rows but FRONTS holds 1 row numbers'}
+  @() calvorin_crowding(single([1 2]), {1}), population('crowding')
+  @() calvorin_crowding([1i 2], {1}), population('crowding')
+  @() calvorin_crowding(sparse([1 2]), {1}), population('crowding')
+  @() calvorin_crowding(zeros(1, 0), {1}), population('crowding')
+  @() calvorin_crowding(zeros(0, 0), cell(0, 1)), population('crowding')
+  @() calvorin_crowding(ones(1, 2, 2), {1}), population('crowding')
+  @() calvorin_crowding({1 2}, {1}), population('crowding')
+  @() calvorin_crowding(Q), {'calvorin:crowding:inputs', ...
+                             'calvorin_crowding: two inputs are required, the population P and its fronts FRONTS'}
+  @() with_outputs(3, @calvorin_crowding, Q, {[1; 2]}), {'calvorin:crowding:outputs', ...
+                                                      'calvorin_crowding: there are two outputs at most, D and RANK'}
+  @() calvorin_select(Q, 3), survivors(2)
+  @() calvorin_select(Q, -1), survivors(2)
+  @() calvorin_select(Q, 1.5), survivors(2)
+  @() calvorin_select(Q, NaN), survivors(2)
+  @() calvorin_select(Q, [1 1]), survivors(2)
+  @() calvorin_select(Q, ones(1, 1, 2)), survivors(2)
+  @() calvorin_select(Q, []), survivors(2)
+  @() calvorin_select(Q, '1'), survivors(2)
+  @() calvorin_select(Q, true), survivors(2)
+  @() calvorin_select(Q, 1i), survivors(2)
+  @() calvorin_select(Q, int8(-1)), survivors(2)
+  @() calvorin_select(Q, single(0.5)), survivors(2)
+  @() calvorin_select(Q, {1}), survivors(2)
+  @() calvorin_select(zeros(0, 2), 1), survivors(0)
+  @() calvorin_select(Q), select_inputs
+  @() calvorin_select(Q, 1, 'Violation'), select_inputs
+  @() calvorin_select(Q, 1, 'Violation', [0; 0], 1), select_inputs
+  @() with_outputs(4, @calvorin_select, Q, 1), {'calvorin:select:outputs', ...
+                                             'calvorin_select: there are three outputs at most, CHOSEN, RANK and D'}
+  % P is checked first, then N, then the option and V.
+  @() calvorin_select(int8([1 2]), 1), population('select')
+  @() calvorin_select(zeros(0, 0), 0), population('select')
+  @() calvorin_select(sparse(Q), 1), population('select')
+  @() calvorin_select(complex(Q, 0), 1), population('select')
+  @() calvorin_select(ones(2, 2, 2), 1), population('select')
+  @() calvorin_select(int8([1 2]), 5, 'x', 1), population('select')
+  @() calvorin_select(Q, 5, 'x', 1), survivors(2)
+  @() calvorin_select(Q, 1, 'Violations', [0; 0]), option
+  @() calvorin_select(Q, 1, 'Violatio', [0; 0]), option
+  @() calvorin_select(Q, 1, 'Violation''', [0; 0]), option
+  @() calvorin_select(Q, 1, ['Violation'; 'Violation'], [0; 0]), option
+  @() calvorin_select(Q, 1, 1, [0; 0]), option
+  @() calvorin_select(Q, 1, 'Violation', [0; 0; 0]), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', [0 0]), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', single([0; 0])), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', int32([0; 0])), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', sparse([0; 1])), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', [1i; 0]), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', true(2, 1)), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', zeros(2, 1, 2)), violation(2)
+  @() calvorin_select(Q, 1, 'Violation', [0 1; 2 NaN]), not_a_number(2, 2)
+  @() calvorin_select(Q, 1, 'Violation', [NaN; NaN]), not_a_number(1, 1)
 };
 for i = 1:rows(refusals)
-  expect_failure(refusals{i, :});
+  expect_failure(refusals{i, 1}, refusals{i, 2}{:});
 end
+[chosen, rank, d] = calvorin_select(Q, 1);
+assert_equal({chosen, rank, d}, {1, [1; 1], [Inf; Inf]}, 'a call after the refusals');
+
+% --- Bit for bit against 1.1.0 ---------------------------------------------------
+% Values, classes and shapes the same, and every double the same bits.
+function same(got, expected, what)
+  assert_equal(class(got), class(expected), [what ': class']);
+  assert_equal(size(got), size(expected), [what ': size']);
+  assert(isequal(typecast(got(:), 'uint64'), typecast(expected(:), 'uint64')), [what ': values']);
+end
+% The three functions against the reference on one population, with its
+% fronts as Calvorin gives them and as a caller might (shuffled, an empty
+% one among them).
+function check_against_reference(P, n, what)
+  [fronts, ~, ~] = Calvorin(P);
+  shuffled = [cellfun(@(f) f(randperm(numel(f))), fronts, 'UniformOutput', false); {zeros(0, 1)}];
+  shuffled = shuffled(randperm(numel(shuffled)));
+  for given = {fronts, shuffled}
+    same(calvorin_ranks(given{1}), reference_ranks(given{1}), [what ': ranks']);
+    [d, rank] = calvorin_crowding(P, given{1});
+    [expected_d, expected_rank] = reference_crowding(P, given{1});
+    same(d, expected_d, [what ': crowding']);
+    same(rank, expected_rank, [what ': ranks from calvorin_crowding']);
+  end
+  for survivors = unique([0, n, rows(P)])
+    [chosen, rank, d] = calvorin_select(P, survivors);
+    [expected_chosen, expected_rank, expected_d] = reference_select(P, survivors);
+    label = sprintf('%s, %d survivors', what, survivors);
+    same(chosen, expected_chosen, [label ': chosen']);
+    same(rank, expected_rank, [label ': ranks from calvorin_select']);
+    same(d, expected_d, [label ': crowding from calvorin_select']);
+    same(calvorin_select(P, survivors), expected_chosen, [label ': chosen alone']);
+  end
+end
+
+rand('state', 11);
+randn('state', 11);
+values = [-Inf -realmax -1 -0 0 1 realmax Inf NaN];
+for trial = 1:120
+  M = 1 + mod(trial, 6);
+  N = 1 + mod(11 * trial, 120);
+  switch mod(trial, 6)
+    case 0
+      P = rand(N, M);
+    case 1
+      P = floor(3 * rand(N, M));                     % ties
+    case 2
+      P = floor(5 * rand(ceil(N / 3), M));           % duplicated rows
+      P = P(randi(rows(P), N, 1), :);
+    case 3
+      P = reshape(values(randi(numel(values), N * M, 1)), N, M);
+    case 4
+      P = rand(N, M);
+      P(rand(N, M) < 0.1) = NaN;
+      P(rand(N, M) < 0.1) = Inf;
+      P(rand(N, M) < 0.05) = -Inf;
+    case 5
+      P = randn(N, M) * 1e308;                       % ranges beyond realmax
+  end
+  check_against_reference(P, randi([0 N]), sprintf('trial %d (%d x %d)', trial, N, M));
+end
+
+% NSGA-II's own populations, parents and offspring together, as its
+% selection sees them early and late in a run: ZDT1, and DTLZ2 with three
+% and five objectives; 100 individuals, Gaussian variation.
+function F = zdt1(X)
+  g = 1 + 9 * sum(X(:, 2:end), 2) / (columns(X) - 1);
+  F = [X(:, 1), g .* (1 - sqrt(X(:, 1) ./ g))];
+end
+function F = dtlz2(X, M)
+  g = sum((X(:, M:end) - 0.5) .^ 2, 2);
+  angles = X(:, 1:M - 1) * pi / 2;
+  F = repmat(1 + g, 1, M);
+  for m = 1:M
+    F(:, m) .*= prod(cos(angles(:, 1:M - m)), 2);
+    if m > 1
+      F(:, m) .*= sin(angles(:, M - m + 1));
+    end
+  end
+end
+problems = {'ZDT1', @(X) zdt1(X), 30; 'DTLZ2, 3 objectives', @(X) dtlz2(X, 3), 12; ...
+            'DTLZ2, 5 objectives', @(X) dtlz2(X, 5), 14};
+for p = 1:rows(problems)
+  [name, evaluate, variables] = problems{p, :};
+  X = rand(100, variables);
+  F = evaluate(X);
+  [~, rank, d] = calvorin_select(F, 100);
+  for generation = 1:80
+    a = randi(100, 100, 1);
+    b = randi(100, 100, 1);
+    second = rank(b) < rank(a) | (rank(b) == rank(a) & d(b) > d(a));
+    a(second) = b(second);
+    offspring = min(max(X(a, :) + 0.05 * randn(100, variables) .* (rand(100, variables) < 0.2), 0), 1);
+    X = [X; offspring];
+    F = [F; evaluate(offspring)];
+    if any(generation == [1 5 10 20 40 80])
+      check_against_reference(F, 100, sprintf('%s, generation %d', name, generation));
+    end
+    [chosen, rank, d] = calvorin_select(F, 100);
+    X = X(chosen, :);
+    F = F(chosen, :);
+    rank = rank(chosen);
+    d = d(chosen);
+  end
+end
+
+% --- Constraints against a brute-force definition -------------------------------
+% Feasible rows (violation 0) in their Pareto fronts first; then one front
+% per distinct violation, the sum of a row's positive entries, ascending;
+% crowding and the cut as without constraints (1.1.0's code, given those
+% fronts).
+function [chosen, rank, d] = brute_select(P, n, V)
+  positive = V;
+  positive(~(V > 0)) = 0;
+  violation = sum(positive, 2);
+  feasible = find(violation == 0);
+  fronts = cell(0, 1);
+  if ~isempty(feasible)
+    [feasible_fronts, ~, ~] = Calvorin(P(feasible, :));
+    fronts = cellfun(@(f) feasible(f), feasible_fronts, 'UniformOutput', false);
+  end
+  for v = unique(violation(violation > 0))'
+    fronts{end + 1, 1} = find(violation == v);
+  end
+  [d, rank] = reference_crowding(P, fronts);
+  whole = sum(cumsum(cellfun(@numel, fronts)) <= n);
+  chosen = find(rank <= whole);
+  [~, by] = sort(rank(chosen));
+  chosen = chosen(by);
+  if numel(chosen) < n
+    cut = find(rank == whole + 1);
+    [~, by] = sortrows([-d(cut), cut]);
+    chosen = [chosen; cut(by(1:n - numel(chosen)))];
+  end
+end
+
+rand('state', 5);
+levels = [-Inf -2 -1 -0 0 0 0 0.5 1 2 Inf];
+for trial = 1:120
+  M = 1 + mod(trial, 4);
+  N = 1 + mod(13 * trial, 80);
+  K = mod(trial, 4);
+  if mod(trial, 2)
+    P = floor(4 * rand(N, M));
+  else
+    P = rand(N, M);
+  end
+  V = reshape(levels(randi(numel(levels), N * K, 1)), N, K);
+  if mod(trial, 5) == 0
+    V *= realmax;                                    % violations that overflow to Inf
+  end
+  n = randi([0 N]);
+  what = sprintf('constrained trial %d (%d x %d, %d constraints, %d survivors)', trial, N, M, K, n);
+  [chosen, rank, d] = calvorin_select(P, n, 'Violation', V);
+  [expected_chosen, expected_rank, expected_d] = brute_select(P, n, V);
+  same(chosen, expected_chosen, [what ': chosen']);
+  same(rank, expected_rank, [what ': ranks']);
+  same(d, expected_d, [what ': crowding']);
+end
+% Every row feasible: the result without constraints.
+P = rand(50, 3);
+[chosen, rank, d] = calvorin_select(P, 20, 'Violation', -rand(50, 2));
+[expected_chosen, expected_rank, expected_d] = reference_select(P, 20);
+same(chosen, expected_chosen, 'all feasible: chosen');
+same(rank, expected_rank, 'all feasible: ranks');
+same(d, expected_d, 'all feasible: crowding');
 
 % --- Random populations against the definition, front by front ----------------
 % The crowding distance of one front's members, straight from the

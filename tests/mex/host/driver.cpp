@@ -15,12 +15,23 @@
 //   call:  [--inputs <k>] [--outputs <k>] [--fail-host <k>] [--fail-core <k>]
 //          [--sweep] [--brief]
 //
+// That input, given --inputs times, is Calvorin's matrix, and the outputs are
+// read as Calvorin's. Any other MEX-file's inputs are given one by one, in
+// order, and its outputs are printed as they are ("output 1: double 3x1 [1;
+// 4; 2]"):
+//   --in double|single|int32|logical "<rows>"   a matrix, rows as for --matrix ("" is 0x0)
+//   --in file <text file>                        a double matrix read from a file
+//   --in char <text>                             a character row
+//   --in cell "<rows> | <rows> | ..."            a column cell of double matrices; "-"
+//                                                leaves an element unset, as cell(n, 1) does
+//
 // --sweep makes the call once, then again with each of its host allocations
 // (arrays and host memory) failing in turn, then, with the counting
 // allocator, with each of the core's allocations failing in turn, and checks
 // that every one of those calls ends in an error exit with nothing of the MEX
 // file's left behind and that the result afterwards is unchanged.
 #include <errno.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -92,7 +103,9 @@ struct Input {
     bool sparse = false;
     bool complex = false;
     bool shaped = false;         // --shape: no values
+    bool unset = false;          // a cell's element left empty (null)
     std::vector<double> values;  // column-major
+    std::vector<Input> cells;    // a cell's elements, column-major
 };
 
 struct Call {
@@ -170,7 +183,10 @@ HostClass parseClass(const std::string &name) {
     usage("unknown class " + name);
 }
 
+// As MATLAB writes them: Inf, -Inf, NaN; otherwise every digit that counts.
 std::string number(double value) {
+    if (isnan(value)) return "NaN";
+    if (isinf(value)) return value > 0 ? "Inf" : "-Inf";
     char text[64];
     snprintf(text, sizeof text, "%.17g", value);
     return text;
@@ -230,17 +246,74 @@ std::string describeFronts(const mxArray *fronts, size_t populationRows, bool br
 mxArray *makeInput(const Input &input) {
     std::vector<size_t> sizes = input.sizes;
     if (sizes.empty()) sizes = {input.rows, input.columns};
-    return hostCreateArray(input.type, sizes.size(), sizes.data(), input.sparse, input.complex,
-                           input.shaped ? nullptr : input.values.data());
+    mxArray *array = hostCreateArray(input.type, sizes.size(), sizes.data(), input.sparse, input.complex,
+                                     input.shaped ? nullptr : input.values.data());
+    for (size_t i = 0; i < input.cells.size(); ++i) {
+        if (!input.cells[i].unset) mxSetCell(array, i, makeInput(input.cells[i]));
+    }
+    return array;
 }
 
-Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const Input &input, const Call &call,
-                 bool brief) {
+// Any array as "double 2x1 [1; 2]", "char 1x3 'abc'" or "cell 2x1 {...}":
+// class, size, then the elements row by row.
+std::string describe(const mxArray *array) {
+    if (array == nullptr) return "unset";
+    const char *names[] = {"double", "single", "int32", "logical", "char", "cell"};
+    HostClass type = hostClassOf(array);
+    size_t rows = mxGetM(array);
+    size_t columns = mxGetN(array);
+    std::string text = std::string(names[type]) + (mxIsSparse(array) ? " sparse " : " ") +
+                       (mxIsComplex(array) ? "complex " : "") + std::to_string(rows) + "x" + std::to_string(columns);
+    if (type == HOST_CELL) {
+        text += " {";
+        for (size_t r = 0; r < rows; ++r) {
+            for (size_t c = 0; c < columns; ++c) {
+                text += (r > 0 && c == 0 ? "; " : c > 0 ? ", " : "") + describe(hostGetCell(array, c * rows + r));
+            }
+        }
+        return text + "}";
+    }
+    if (type != HOST_DOUBLE || mxIsSparse(array)) return text;
+    const double *values = mxGetPr(array);
+    text += " [";
+    for (size_t r = 0; r < rows; ++r) {
+        for (size_t c = 0; c < columns; ++c) text += (r > 0 && c == 0 ? "; " : c > 0 ? " " : "") + number(values[c * rows + r]);
+    }
+    return text + "]";
+}
+
+// Calvorin's three outputs, checked and printed.
+std::string calvorinResult(mxArray *const outputs[], size_t populationRows, bool brief, bool *ok) {
+    std::string fronts = describeFronts(outputs[0], populationRows, brief, ok);
+    std::string result = "fronts: " + fronts + "\n";
+    if (isRealDouble(outputs[1], 1, 1)) {
+        result += "count: " + number(*mxGetPr(outputs[1])) + "\n";
+    } else {
+        *ok = false;
+        result += "count: not a 1-by-1 double\n";
+    }
+    if (isRealDouble(outputs[2], 1, 1)) {
+        double frontCount = *mxGetPr(outputs[2]);
+        result += "frontCount: " + number(frontCount) + "\n";
+        if (outputs[0] != nullptr && hostClassOf(outputs[0]) == HOST_CELL && (double)mxGetM(outputs[0]) != frontCount) {
+            *ok = false;
+        }
+    } else {
+        *ok = false;
+        result += "frontCount: not a 1-by-1 double\n";
+    }
+    return result;
+}
+
+// The inputs in order; `calvorin` reads the outputs as Calvorin's.
+Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const std::vector<Input> &given, const Call &call,
+                 bool brief, bool calvorin) {
     Outcome outcome;
     // Exactly as many slots as asked for (MATLAB always offers one), so a
     // write or read beyond them is caught by the sanitizers.
-    const mxArray **inputs = new const mxArray *[call.inputs > 0 ? call.inputs : 0];
-    for (int i = 0; i < call.inputs; ++i) inputs[i] = makeInput(input);
+    const int inputCount = (int)given.size();
+    const mxArray **inputs = new const mxArray *[given.size()];
+    for (int i = 0; i < inputCount; ++i) inputs[i] = makeInput(given[i]);
     int slots = call.outputs > 1 ? call.outputs : 1;
     mxArray **outputs = new mxArray *[slots];
     for (int i = 0; i < slots; ++i) outputs[i] = nullptr;
@@ -249,35 +322,23 @@ Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const Input &
     if (core.present()) core.failAfter(call.failCore);
     const char *message = nullptr;
     outcome.returned =
-        hostCallMexFunction(mexFunction, call.outputs, outputs, call.inputs, inputs, &message, &outcome.end);
+        hostCallMexFunction(mexFunction, call.outputs, outputs, inputCount, inputs, &message, &outcome.end);
     outcome.hostAllocations = hostAllocationsMade();
     if (core.present()) outcome.coreAllocations = core.made();
     hostFailAllocationAfter(-1);
     if (core.present()) core.failAfter(-1);
 
     for (int i = 0; i < slots; ++i) outcome.outputsSet += outputs[i] != nullptr;
-    if (outcome.returned) {
+    if (outcome.returned && calvorin) {
         bool ok = outcome.outputsSet == 3 && call.outputs == 3;
-        std::string fronts = describeFronts(outputs[0], input.rows, brief, &ok);
-        outcome.result = "fronts: " + fronts + "\n";
-        if (isRealDouble(outputs[1], 1, 1)) {
-            outcome.result += "count: " + number(*mxGetPr(outputs[1])) + "\n";
-        } else {
-            ok = false;
-            outcome.result += "count: not a 1-by-1 double\n";
-        }
-        if (isRealDouble(outputs[2], 1, 1)) {
-            double frontCount = *mxGetPr(outputs[2]);
-            outcome.result += "frontCount: " + number(frontCount) + "\n";
-            if (outputs[0] != nullptr && hostClassOf(outputs[0]) == HOST_CELL &&
-                (double)mxGetM(outputs[0]) != frontCount) {
-                ok = false;
-            }
-        } else {
-            ok = false;
-            outcome.result += "frontCount: not a 1-by-1 double\n";
-        }
+        outcome.result = calvorinResult(outputs, given.empty() ? 0 : given[0].rows, brief, &ok);
         outcome.wellFormed = ok;
+    } else if (outcome.returned) {
+        // Every output asked for is set, and nothing beyond them.
+        outcome.wellFormed = outcome.outputsSet == call.outputs || (call.outputs == 0 && outcome.outputsSet <= 1);
+        for (int i = 0; i < slots; ++i) {
+            if (outputs[i] != nullptr) outcome.result += "output " + std::to_string(i + 1) + ": " + describe(outputs[i]) + "\n";
+        }
     } else {
         outcome.result = std::string("error: ") + message + "\n";
     }
@@ -285,7 +346,7 @@ Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const Input &
     // What MATLAB does after a call: the outputs (or, after an error, whatever
     // stands in the slots) and the inputs go.
     for (int i = 0; i < slots; ++i) mxDestroyArray(outputs[i]);
-    for (int i = 0; i < call.inputs; ++i) mxDestroyArray(const_cast<mxArray *>(inputs[i]));
+    for (int i = 0; i < inputCount; ++i) mxDestroyArray(const_cast<mxArray *>(inputs[i]));
     delete[] outputs;
     delete[] inputs;
     outcome.arraysAlive = hostLiveArrays();
@@ -313,14 +374,14 @@ void print(const Outcome &outcome, const CoreCounter &core) {
 }
 
 // Fails each of `total` allocations (the host's or the core's) in turn.
-bool sweep(MexFunction mexFunction, const CoreCounter &core, const Input &input, const Call &normal,
-           const char *what, int64_t total, bool host) {
+bool sweep(MexFunction mexFunction, const CoreCounter &core, const std::vector<Input> &inputs, const Call &normal,
+           bool calvorin, const char *what, int64_t total, bool host) {
     bool allClean = true;
     std::string firstMessage;
     for (int64_t k = 0; k < total; ++k) {
         Call call = normal;
         (host ? call.failHost : call.failCore) = k;
-        Outcome outcome = callOnce(mexFunction, core, input, call, true);
+        Outcome outcome = callOnce(mexFunction, core, inputs, call, true, calvorin);
         std::string message = outcome.returned ? "" : outcome.result;
         if (k == 0) firstMessage = message;
         if (outcome.returned || !clean(outcome) || message != firstMessage) {
@@ -343,11 +404,48 @@ bool sweep(MexFunction mexFunction, const CoreCounter &core, const Input &input,
     return allClean;
 }
 
+// One input of --in: its kind and its text.
+Input parseInput(const std::string &kind, const std::string &text) {
+    Input input;
+    if (kind == "file") {
+        parseRows(readFile(text.c_str()), &input);
+    } else if (kind == "char") {
+        input.type = HOST_CHAR;
+        input.rows = 1;
+        input.columns = text.size();
+        for (unsigned char c : text) input.values.push_back(c);
+    } else if (kind == "cell") {
+        input.type = HOST_CELL;
+        for (size_t start = 0;;) {
+            size_t bar = text.find('|', start);
+            std::string element = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            Input cell;
+            size_t first = element.find_first_not_of(' ');
+            if (first != std::string::npos && element.compare(first, element.find_last_not_of(' ') + 1 - first, "-") == 0) {
+                cell.unset = true;
+            } else {
+                parseRows(element, &cell);
+            }
+            input.cells.push_back(cell);
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+        input.rows = input.cells.size();
+        input.columns = 1;
+    } else {
+        input.type = parseClass(kind);
+        if (input.type == HOST_CHAR || input.type == HOST_CELL) usage("--in " + kind + " takes no rows");
+        parseRows(text, &input);
+    }
+    return input;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) usage("usage: calvorin-mexhost <mex file> [options]");
     Input input;
+    std::vector<Input> given;  // --in, one by one
     Call call;
     bool haveInput = false;
     bool doSweep = false;
@@ -359,7 +457,10 @@ int main(int argc, char **argv) {
             if (i + 1 >= argc) usage(option + " needs a value");
             return argv[++i];
         };
-        if (option == "--matrix") {
+        if (option == "--in") {
+            std::string kind = value();
+            given.push_back(parseInput(kind, value()));
+        } else if (option == "--matrix") {
             parseRows(value(), &input);
             haveInput = true;
         } else if (option == "--file") {
@@ -424,7 +525,9 @@ int main(int argc, char **argv) {
             usage("unknown option " + option);
         }
     }
-    if (!haveInput) usage("no input: give --matrix, --file, --uniform or --shape");
+    bool calvorin = given.empty();
+    if (calvorin && !haveInput) usage("no input: give --in, or --matrix, --file, --uniform or --shape");
+    if (!calvorin && haveInput) usage("--in gives every input: no --matrix, --file, --uniform or --shape with it");
     if (pages > 1) {
         // The same values on every page: a rows x columns x pages array.
         std::vector<double> one = input.values;
@@ -433,6 +536,7 @@ int main(int argc, char **argv) {
         input.columns *= (size_t)pages;
     }
     if (call.inputs < 0 || call.outputs < 0) usage("negative count");
+    if (calvorin) given.assign((size_t)call.inputs, input);
 
     void *library = openLibrary(argv[1]);
     if (library == nullptr) usage(std::string("cannot load ") + argv[1] + ": " + loadError());
@@ -449,13 +553,15 @@ int main(int argc, char **argv) {
     apiVersion(&release, &version);
     printf("api: 0x%X 0x%08X\n", (unsigned)release, (unsigned)version);
 
-    Outcome first = callOnce(mexFunction, core, input, call, brief);
+    Outcome first = callOnce(mexFunction, core, given, call, brief, calvorin);
     print(first, core);
     bool ok = clean(first) && first.wellFormed;
     if (doSweep) {
-        ok = sweep(mexFunction, core, input, call, "host allocations", first.hostAllocations, true) && ok;
-        if (core.present()) ok = sweep(mexFunction, core, input, call, "core allocations", first.coreAllocations, false) && ok;
-        Outcome again = callOnce(mexFunction, core, input, call, brief);
+        ok = sweep(mexFunction, core, given, call, calvorin, "host allocations", first.hostAllocations, true) && ok;
+        if (core.present()) {
+            ok = sweep(mexFunction, core, given, call, calvorin, "core allocations", first.coreAllocations, false) && ok;
+        }
+        Outcome again = callOnce(mexFunction, core, given, call, brief, calvorin);
         if (again.result == first.result && clean(again)) {
             printf("sweep: the result afterwards is unchanged\n");
         } else {

@@ -65,6 +65,9 @@ HostCallEnd hostEndCall(mxArray *outputs[], int slots, bool failed);
 typedef void (*MexFunction)(int outputCount, mxArray *outputs[], int inputCount, const mxArray *inputs[]);
 bool hostCallMexFunction(MexFunction function, int outputCount, mxArray *outputs[], int inputCount,
                          const mxArray *inputs[], const char **message, HostCallEnd *end);
+// libmex. The identifier of the last call's error: "" for mexErrMsgTxt's
+// and the host's own.
+const char *hostErrorIdentifier(void);
 }
 
 #endif

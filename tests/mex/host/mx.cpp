@@ -30,6 +30,7 @@ struct mxArray_tag {
     bool owned;         // held by a cell, which destroys it
     bool temporary;     // made by the MEX file during the current call
     size_t stored;      // elements in data (and imag); cells in cells
+    size_t *jc;         // of a sparse matrix: column j's nonzeros are jc[j] ... jc[j + 1] - 1
     void *data;         // real parts, or the elements of a non-double class
     double *imag;       // imaginary parts of a complex double
     mxArray **cells;
@@ -137,6 +138,7 @@ void destroy(mxArray *array) {
     if (array->nextLive != nullptr) array->nextLive->previousLive = array->previousLive;
     if (liveArrays == array) liveArrays = array->nextLive;
     free(array->cells);
+    free(array->jc);
     free(array->data);
     free(array->imag);
     array->magic = 0;
@@ -148,6 +150,10 @@ mxArray *duplicate(const mxArray *source) {
     mxArray *copy = newArray(source->type, source->rows, source->columns, source->stored, source->complex);
     copy->sparse = source->sparse;
     copy->dimensions = source->dimensions;
+    if (source->jc != nullptr) {
+        copy->jc = static_cast<size_t *>(hostMemory(source->columns + 1, sizeof(size_t)));
+        memcpy(copy->jc, source->jc, (source->columns + 1) * sizeof(size_t));
+    }
     if (source->type == HOST_CELL) {
         for (size_t i = 0; i < source->stored; ++i) {
             if (source->cells[i] == nullptr) continue;
@@ -220,6 +226,11 @@ size_t mxGetM(const mxArray *array) { return checked(array, "mxGetM of an invali
 
 size_t mxGetN(const mxArray *array) { return checked(array, "mxGetN of an invalid array")->columns; }
 
+size_t mxGetNumberOfElements(const mxArray *array) {
+    const mxArray *a = checked(array, "mxGetNumberOfElements of an invalid array");
+    return a->rows * a->columns;
+}
+
 mwSize mxGetNumberOfDimensions_730(const mxArray *array) {
     return checked(array, "mxGetNumberOfDimensions_730 of an invalid array")->dimensions;
 }
@@ -235,6 +246,59 @@ double *mxGetPr(const mxArray *array) {
     if (a->type != HOST_DOUBLE) return nullptr;
     if (a->data == nullptr && a->rows != 0 && a->columns != 0) misuse("mxGetPr of a matrix too large to hold");
     return static_cast<double *>(a->data);
+}
+
+bool mxIsNumeric(const mxArray *array) {
+    const HostClass type = checked(array, "mxIsNumeric of an invalid array")->type;
+    return type == HOST_DOUBLE || type == HOST_SINGLE || type == HOST_INT32;
+}
+
+bool mxIsCell(const mxArray *array) { return checked(array, "mxIsCell of an invalid array")->type == HOST_CELL; }
+
+bool mxIsChar(const mxArray *array) { return checked(array, "mxIsChar of an invalid array")->type == HOST_CHAR; }
+
+mwIndex *mxGetJc_730(const mxArray *array) {
+    mxArray *a = checked(array, "mxGetJc_730 of an invalid array");
+    if (!a->sparse) misuse("mxGetJc_730 of a full matrix");
+    if (a->jc == nullptr) misuse("mxGetJc_730 of a matrix too large to hold");
+    return a->jc;
+}
+
+// MATLAB leaves the value of an empty array undetermined, and a cell has none.
+double mxGetScalar(const mxArray *array) {
+    const mxArray *a = checked(array, "mxGetScalar of an invalid array");
+    if (a->type == HOST_CELL) misuse("mxGetScalar of a cell");
+    if (a->rows == 0 || a->columns == 0) misuse("mxGetScalar of an empty array");
+    if (a->data == nullptr) misuse("mxGetScalar of a matrix too large to hold");
+    if (a->sparse && a->jc[a->columns] == 0) return 0;
+    switch (a->type) {
+    case HOST_DOUBLE: return static_cast<const double *>(a->data)[0];
+    case HOST_SINGLE: return static_cast<const float *>(a->data)[0];
+    case HOST_INT32: return static_cast<const int32_t *>(a->data)[0];
+    case HOST_LOGICAL: return static_cast<const uint8_t *>(a->data)[0];
+    case HOST_CHAR: return static_cast<const uint16_t *>(a->data)[0];
+    case HOST_CELL: break;
+    }
+    return 0;
+}
+
+mxArray *mxGetCell_730(const mxArray *cell, mwIndex index) {
+    const mxArray *c = checked(cell, "mxGetCell_730 of an invalid array");
+    if (c->type != HOST_CELL) misuse("mxGetCell_730 of an array that is not a cell");
+    if (index >= c->stored) misuse("mxGetCell_730 with an index out of range");
+    return c->cells[index];
+}
+
+// Characters beyond 7 bits become '?', as a locale without them would show them.
+int mxGetString_730(const mxArray *array, char *buffer, mwSize length) {
+    const mxArray *a = checked(array, "mxGetString_730 of an invalid array");
+    if (buffer == nullptr && length > 0) misuse("mxGetString_730 into no buffer");
+    if (a->type != HOST_CHAR || length == 0) return 1;
+    const size_t count = a->stored < length - 1 ? a->stored : length - 1;
+    const uint16_t *characters = static_cast<const uint16_t *>(a->data);
+    for (size_t i = 0; i < count; ++i) buffer[i] = characters[i] < 128 ? (char)characters[i] : '?';
+    buffer[count] = '\0';
+    return count < a->stored ? 1 : 0;
 }
 
 mxArray *mxCreateCellMatrix_730(mwSize rows, mwSize columns) {
@@ -334,9 +398,11 @@ mxArray *hostCreateArray(HostClass type, size_t dimensions, const size_t *sizes,
         size_t nonzeros = 0;
         for (size_t i = 0; values != nullptr && i < elements; ++i) nonzeros += values[i] != 0;
         array = newArray(type, rows, columns, nonzeros > 0 ? nonzeros : 1, complex);
+        array->jc = static_cast<size_t *>(hostMemory(columns + 1, sizeof(size_t)));
         size_t at = 0;
         for (size_t i = 0; values != nullptr && i < elements; ++i) {
             if (values[i] != 0) storeElement(array, at++, values[i]);
+            if ((i + 1) % rows == 0) array->jc[(i + 1) / rows] = at;
         }
     } else {
         size_t elements = rows * columns;

@@ -35,6 +35,12 @@ template <typename R, typename... A> struct Widened<R (*)(A...)> {
 template <typename... A> struct Widened<void (*)(A...)> {
     template <void (*function)(A...)> static void call(A... arguments) { function(arguments...); }
 };
+// A variadic function gets its named arguments alone: Apple's arm64 passes
+// the variadic ones on the stack, where the host's own convention does not
+// look, and the gateways pass none (their messages come finished).
+template <typename... A> struct Widened<void (*)(A..., ...)> {
+    template <void (*function)(A..., ...)> static void call(A... arguments) { function(arguments...); }
+};
 
 template <typename F> void *address(F function) {
     void *pointer;

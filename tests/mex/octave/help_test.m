@@ -3,8 +3,9 @@
 % examples give the results they state.
 % Usage: octave-cli help_test.m <folder> <version> <toolbox folder>
 [folder, version, toolbox] = argv(){1:3};
-addpath(folder);
+% The MEX-files' folder first: toolbox/ holds only their help.
 addpath(toolbox);
+addpath(folder);
 assert(exist(fullfile(folder, 'Calvorin.m'), 'file') == 2);
 assert(which('Calvorin'), fullfile(folder, 'Calvorin.mex'));
 assert(exist('Calvorin'), 3);  % a MEX-file

@@ -6,8 +6,9 @@
 % Usage: octave-cli plot_fronts_test.m <folder holding Calvorin.mex> <toolbox folder> <examples folder>
 %        <scratch folder>
 [folder, toolbox, examples, scratch] = argv(){1:4};
-addpath(folder);
+% The MEX-files' folder first: toolbox/ holds only their help.
 addpath(toolbox);
+addpath(folder);
 addpath(fileparts(mfilename('fullpath')));
 if ~exist(scratch, 'dir')
   mkdir(scratch);

@@ -1,0 +1,181 @@
+#include "arguments.h"
+
+#include "hostmemory.h"
+#include "memory.h"
+
+namespace {
+
+// Every dimension after the first is 1. Octave's mxGetN takes a third of a
+// microsecond, as much as reading the cell itself, and the count of elements
+// next to nothing; so mxGetN is asked only of an empty array.
+bool isDoubleColumn(const mxArray *array) {
+    if (array == nullptr || !mxIsDouble(array) || mxIsComplex(array)) return false;
+    const size_t rows = mxGetM(array);
+    return mxGetNumberOfElements(array) == rows && (rows > 0 || mxGetN(array) == 1);
+}
+
+// A column's values, or null for a sparse one that does not store them all:
+// it holds a 0, which is no row number.
+const double *columnValues(const mxArray *column, size_t size) {
+    if (mxIsSparse(column) && (size_t)mxGetJc(column)[1] != size) return nullptr;
+    return mxGetPr(column);
+}
+
+// Front k's values as row numbers 1 ... rows into members.
+bool readMembers(const double *values, int32_t size, int32_t rows, int32_t *members) {
+    if (size > 0 && values == nullptr) return false;
+    for (int32_t j = 0; j < size; ++j) {
+        const double value = values[j];
+        if (!(value >= 1 && value <= rows) || value != (double)(int32_t)value) return false;
+        members[j] = (int32_t)value;
+    }
+    return true;
+}
+
+// The call cannot go on: what readFronts took is given back first.
+void refuseFronts(const Gateway *gateway, const char *reason, const char *text, GivenFronts *fronts,
+                  const double **values) {
+    calvorinReleaseMemory(values);
+    closeFronts(fronts);
+    refuse(gateway, reason, text);
+}
+
+}  // namespace
+
+Message &Message::operator<<(const char *part) {
+    while (*part != '\0' && length < sizeof text - 1) text[length++] = *part++;
+    text[length] = '\0';
+    return *this;
+}
+
+Message &Message::operator<<(int64_t number) {
+    char digits[24];
+    int count = 0;
+    uint64_t left = number < 0 ? 0 - (uint64_t)number : (uint64_t)number;
+    do {
+        digits[count++] = (char)('0' + left % 10);
+        left /= 10;
+    } while (left > 0);
+    if (number < 0) digits[count++] = '-';
+    char inOrder[24];
+    for (int i = 0; i < count; ++i) inOrder[i] = digits[count - 1 - i];
+    inOrder[count] = '\0';
+    return *this << inOrder;
+}
+
+void refuse(const Gateway *gateway, const char *reason, const char *text) {
+    Message identifier;
+    identifier << "calvorin:" << gateway->component << ":" << reason;
+    Message message;
+#ifndef CALVORIN_OCTAVE
+    message << gateway->function << ": ";
+#endif
+    message << text;
+    mexErrMsgIdAndTxt(identifier.value(), message.value());
+}
+
+const char *const populationText = "P must be a real, full double matrix with at least one column";
+
+bool readPopulation(const mxArray *array, Population *population) {
+    const size_t rows = mxGetM(array);
+    const size_t columns = mxGetN(array);
+    if (!mxIsDouble(array) || mxIsSparse(array) || mxIsComplex(array) || mxGetNumberOfDimensions(array) != 2 ||
+        columns < 1 || rows > (size_t)INT32_MAX || columns > (size_t)INT32_MAX) {
+        return false;
+    }
+    population->values = mxGetPr(array);
+    population->rows = (int32_t)rows;
+    population->columns = (int32_t)columns;
+    return true;
+}
+
+bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *fronts) {
+    if (!mxIsCell(array) || mxGetN(array) != 1) {
+        refuse(gateway, "fronts", "FRONTS must be a column cell array, the first output of Calvorin");
+        return false;
+    }
+    const size_t count = mxGetM(array);
+    if (count > (size_t)INT32_MAX - 1) {
+        refuse(gateway, "rows", "FRONTS holds more fronts than the sort makes");
+        return false;
+    }
+    *fronts = GivenFronts();
+    openHostMemory();
+    int32_t *start = static_cast<int32_t *>(calvorinAllocateMemory((count + 1) * sizeof(int32_t)));
+    const double **values = static_cast<const double **>(calvorinAllocateMemory((count + 1) * sizeof(double *)));
+    fronts->list.start = start;
+    if (start == nullptr || values == nullptr) {
+        refuseFronts(gateway, "memory", "out of memory: the fronts could not be read", fronts, values);
+        return false;
+    }
+
+    // Each cell once: its class and size, and where its values are.
+    start[0] = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const mxArray *column = mxGetCell(array, k);
+        if (!isDoubleColumn(column)) {
+            refuseFronts(gateway, "front", "every cell of FRONTS must be a real double column of row numbers", fronts,
+                         values);
+            return false;
+        }
+        const size_t size = mxGetM(column);
+        if (size > (size_t)(INT32_MAX - start[k])) {
+            refuseFronts(gateway, "rows", "FRONTS holds more row numbers than the sort takes", fronts, values);
+            return false;
+        }
+        start[k + 1] = start[k] + (int32_t)size;
+        values[k] = columnValues(column, size);
+    }
+    const int32_t n = start[count];
+    int32_t *members = static_cast<int32_t *>(calvorinAllocateMemory((size_t)n * sizeof(int32_t)));
+    fronts->list.members = members;
+    fronts->rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)n * sizeof(int32_t)));
+    if (members == nullptr || fronts->rank == nullptr) {
+        refuseFronts(gateway, "memory", "out of memory: the fronts could not be read", fronts, values);
+        return false;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (!readMembers(values[k], start[k + 1] - start[k], n, members + start[k])) {
+            Message text;
+            text << "FRONTS must hold the row numbers 1 to " << n << ", each exactly once (front "
+                 << (int64_t)(k + 1) << " holds one that is not)";
+            refuseFronts(gateway, "rows", text.value(), fronts, values);
+            return false;
+        }
+    }
+    calvorinReleaseMemory(values);
+    fronts->list.frontCount = (int32_t)count;
+    fronts->rows = n;
+    int32_t row = 0;
+    if (calvorinRankFronts(&fronts->list, n, fronts->rank, &row) != FRONTS_COVER_ROWS) {
+        // Every member is a row number and there are n of them: one that
+        // stands twice is the only way to miss a row.
+        Message text;
+        text << "FRONTS must hold the row numbers 1 to " << n << ", each exactly once (" << row << " stands twice)";
+        refuseFronts(gateway, "rows", text.value(), fronts, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void closeFronts(GivenFronts *fronts) {
+    calvorinReleaseMemory(fronts->rank);
+    calvorinReleaseMemory(const_cast<int32_t *>(fronts->list.members));
+    calvorinReleaseMemory(const_cast<int32_t *>(fronts->list.start));
+    *fronts = GivenFronts();
+    closeHostMemory();
+}
+
+mxArray *doubleColumn(const int32_t *values, int32_t count) {
+    mxArray *column = mxCreateDoubleMatrix((mwSize)(int64_t)count, 1, mxREAL);
+    double *out = mxGetPr(column);
+    for (int32_t i = 0; i < count; ++i) out[i] = (double)values[i];
+    return column;
+}
+
+#ifndef CALVORIN_MEX_DEFINES_API_VERSION
+extern "C" CALVORIN_EXPORT void mexfilerequiredapiversion(uint32_t *release, uint32_t *apiVersion) {
+    *release = CALVORIN_MATLAB_RELEASE;
+    *apiVersion = CALVORIN_MEX_API_VERSION;
+}
+#endif

@@ -1,0 +1,140 @@
+// The MATLAB function calvorin_select: [chosen, rank, d] = calvorin_select(P,
+// n) or calvorin_select(P, n, 'Violation', V), NSGA-II's n survivors with
+// every row's front number and crowding distance. The arguments are checked
+// here, P as arguments.h reads it; the core sorts once and chooses
+// (calvorinSelect).
+#include "arguments.h"
+#include "hostmemory.h"
+#include "memory.h"
+
+namespace {
+
+const Gateway selection = {"calvorin_select", "select"};
+
+// n: a real numeric scalar of any numeric class (not logical, not char),
+// whole, from 0 to rows.
+bool readSurvivors(const mxArray *array, int32_t rows, int32_t *survivors) {
+    if (!mxIsNumeric(array) || mxIsComplex(array) || mxGetM(array) != 1 || mxGetN(array) != 1) return false;
+    const double value = mxGetScalar(array);
+    if (!(value >= 0 && value <= rows) || value != (double)(int32_t)value) return false;
+    *survivors = (int32_t)value;
+    return true;
+}
+
+// The option's name, in any case, as MATLAB's own name-value arguments.
+bool isViolationName(const mxArray *array) {
+    const char *const name = "violation";
+    char given[16];
+    if (!mxIsChar(array) || mxGetM(array) != 1 || mxGetString(array, given, sizeof given) != 0) return false;
+    size_t i = 0;
+    for (; name[i] != '\0'; ++i) {
+        char c = given[i];
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return given[i] == '\0';
+}
+
+// V: a real, full double matrix of rows rows and any number of columns; NaN
+// is refused by the caller. No columns is no constraint.
+bool readViolation(const mxArray *array, int32_t rows, const double **values, int32_t *columns) {
+    const size_t count = mxGetN(array);
+    if (!mxIsDouble(array) || mxIsSparse(array) || mxIsComplex(array) || mxGetNumberOfDimensions(array) != 2 ||
+        mxGetM(array) != (size_t)rows || count > (size_t)INT32_MAX) {
+        return false;
+    }
+    *columns = (int32_t)count;
+    *values = rows == 0 || count == 0 ? nullptr : mxGetPr(array);
+    return true;
+}
+
+// The first NaN's place (0-based), column by column; -1 when there is none.
+int64_t firstNaN(const double *values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (values[i] != values[i]) return (int64_t)i;
+    }
+    return -1;
+}
+
+// Gives back the blocks of the choice and closes the host memory.
+void release(int32_t *chosen, int32_t *rank, double *distance) {
+    calvorinReleaseMemory(chosen);
+    calvorinReleaseMemory(rank);
+    calvorinReleaseMemory(distance);
+    closeHostMemory();
+}
+
+}  // namespace
+
+extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[], int inputCount,
+                                            const mxArray *inputs[]) {
+    if (inputCount != 2 && inputCount != 4) {
+        refuse(&selection, "inputs",
+               "two inputs are required, the population P and the number N of survivors "
+               "(four with the constraints: 'Violation', V)");
+        return;
+    }
+    if (outputCount > 3) {
+        refuse(&selection, "outputs", "there are three outputs at most, CHOSEN, RANK and D");
+        return;
+    }
+    Population population;
+    if (!readPopulation(inputs[0], &population)) {
+        refuse(&selection, "population", populationText);
+        return;
+    }
+    const int32_t rows = population.rows;
+    int32_t survivors = 0;
+    if (!readSurvivors(inputs[1], rows, &survivors)) {
+        Message text;
+        text << "N must be a whole number from 0 to " << rows << ", the number of rows of P";
+        refuse(&selection, "survivors", text.value());
+        return;
+    }
+    const double *violation = nullptr;
+    int32_t constraints = 0;
+    if (inputCount == 4) {
+        if (!isViolationName(inputs[2])) {
+            refuse(&selection, "option", "the third input must be the name 'Violation', the fourth its matrix V");
+            return;
+        }
+        if (!readViolation(inputs[3], rows, &violation, &constraints)) {
+            Message text;
+            text << "V must be a real, full double matrix of " << rows << " rows, one for each row of P";
+            refuse(&selection, "violation", text.value());
+            return;
+        }
+        const int64_t at = violation == nullptr ? -1 : firstNaN(violation, (size_t)rows * (size_t)constraints);
+        if (at >= 0) {
+            Message text;
+            text << "V holds NaN (row " << at % rows + 1 << ", column " << at / rows + 1
+                 << "): every constraint value must be a number";
+            refuse(&selection, "violationNaN", text.value());
+            return;
+        }
+    }
+
+    // The core writes the distances straight into D when it is asked for.
+    mxArray *distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
+    openHostMemory();
+    int32_t *chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
+    int32_t *rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)rows * sizeof(int32_t)));
+    double *distance = distanceOutput != nullptr
+                           ? mxGetPr(distanceOutput)
+                           : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    SelectOutcome outcome = SELECT_OUT_OF_MEMORY;
+    if (chosen != nullptr && rank != nullptr && (distance != nullptr || rows == 0)) {
+        outcome = calvorinSelect(population.values, rows, population.columns, violation, constraints, survivors,
+                                 chosen, rank, distance);
+    }
+    if (outcome != SELECT_DONE) {
+        release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
+        refuse(&selection, outcome == SELECT_BAD_INPUT ? "population" : "memory",
+               outcome == SELECT_BAD_INPUT ? populationText : "out of memory: the survivors could not be chosen");
+        return;
+    }
+    outputs[0] = doubleColumn(chosen, survivors);
+    if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
+    if (distanceOutput != nullptr) outputs[2] = distanceOutput;
+    release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
+}
