@@ -45,8 +45,8 @@ bool splitRows(const double *values, int32_t rows, int32_t columns, int32_t feas
     const int32_t infeasible = rows - feasibleCount;
     if (feasibleCount > 0) {
         parts->feasibleRows = static_cast<int32_t *>(calvorinAllocateMemory((size_t)feasibleCount * sizeof(int32_t)));
-        parts->feasibleValues = static_cast<double *>(
-            calvorinAllocateMemory((size_t)feasibleCount * (size_t)columns * sizeof(double)));
+        parts->feasibleValues =
+            static_cast<double *>(calvorinAllocateMemory((size_t)feasibleCount * (size_t)columns * sizeof(double)));
         if (parts->feasibleRows == nullptr || parts->feasibleValues == nullptr) return false;
     }
     if (infeasible > 0) {
@@ -99,8 +99,8 @@ bool joinFronts(const FrontTable *table, const Parts *parts, int32_t rows, int32
 
 }  // namespace
 
-extern "C" bool calvorinConstrainedFronts(const double *values, int32_t rows, int32_t columns,
-                                          const double *violation, int32_t violationColumns, Fronts *fronts) {
+extern "C" bool calvorinConstrainedFronts(const double *values, int32_t rows, int32_t columns, const double *violation,
+                                          int32_t violationColumns, Fronts *fronts) {
     *fronts = Fronts{};
     Parts parts = {};
     parts.total = static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));

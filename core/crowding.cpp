@@ -10,63 +10,6 @@
 
 namespace {
 
-const int32_t kRun = 24;
-
-inline bool keyBefore(const ValueKey &a, const ValueKey &b) {
-    return a.value < b.value || (a.value == b.value && a.row < b.row);
-}
-
-void insertionSortKeys(ValueKey *keys, int32_t lo, int32_t hi) {
-    for (int32_t i = lo + 1; i < hi; ++i) {
-        ValueKey moving = keys[i];
-        int32_t j = i;
-        while (j > lo && keyBefore(moving, keys[j - 1])) {
-            keys[j] = keys[j - 1];
-            --j;
-        }
-        keys[j] = moving;
-    }
-}
-
-// from[lo, mid) and from[mid, hi) into to[lo, hi); halves already in order
-// are copied at once.
-void mergeKeys(const ValueKey *from, ValueKey *to, int32_t lo, int32_t mid, int32_t hi) {
-    if (mid == hi || !keyBefore(from[mid], from[mid - 1])) {
-        memcpy(to + lo, from + lo, (size_t)(hi - lo) * sizeof(ValueKey));
-        return;
-    }
-    int32_t i = lo, j = mid, out = lo;
-    while (i < mid && j < hi) {
-        const bool right = keyBefore(from[j], from[i]);
-        to[out++] = from[right ? j : i];
-        j += right;
-        i += !right;
-    }
-    while (i < mid) to[out++] = from[i++];
-    while (j < hi) to[out++] = from[j++];
-}
-
-}  // namespace
-
-extern "C" void calvorinSortKeys(ValueKey *keys, ValueKey *scratch, int32_t count) {
-    for (int64_t lo = 0; lo < count; lo += kRun)
-        insertionSortKeys(keys, (int32_t)lo, (int32_t)(count - lo < kRun ? count : lo + kRun));
-    ValueKey *from = keys, *to = scratch;
-    for (int64_t width = kRun; width < count; width *= 2) {
-        for (int64_t lo = 0; lo < count; lo += 2 * width) {
-            const int64_t mid = lo + width < count ? lo + width : count;
-            const int64_t hi = lo + 2 * width < count ? lo + 2 * width : count;
-            mergeKeys(from, to, (int32_t)lo, (int32_t)mid, (int32_t)hi);
-        }
-        ValueKey *swap = from;
-        from = to;
-        to = swap;
-    }
-    if (from != keys) memcpy(keys, from, (size_t)count * sizeof(ValueKey));
-}
-
-namespace {
-
 inline bool isFinite(double x) { return x - x == 0; }
 
 // -1, 0 or 1: how an infinite range sees x (only its infinite part counts).
@@ -114,23 +57,39 @@ void crowdFront(const double *values, int32_t rows, int32_t columns, const int32
     }
 }
 
+// A member of a front of one or two is first and last in every objective
+// where it is not NaN: Inf when it is not NaN throughout, else 0. So every
+// row starts there, read column by column in memory order, and only the
+// larger fronts are read member by member.
+void distanceOfSmallFronts(const double *values, int32_t rows, int32_t columns, double *distance) {
+    for (int32_t r = 0; r < rows; ++r) distance[r] = 0;
+    for (int32_t m = 0; m < columns; ++m) {
+        const double *column = values + (size_t)m * (size_t)rows;
+        for (int32_t r = 0; r < rows; ++r)
+            if (column[r] == column[r]) distance[r] = __builtin_huge_val();
+    }
+}
+
 }  // namespace
 
 extern "C" bool calvorinCrowdFronts(const double *values, int32_t rows, int32_t columns, const FrontList *fronts,
                                     double *distance) {
+    const int32_t kSmallFront = 2;
     int32_t largest = 0;
     for (int32_t k = 0; k < fronts->frontCount; ++k) {
         const int32_t size = fronts->start[k + 1] - fronts->start[k];
         if (size > largest) largest = size;
     }
-    for (int32_t r = 0; r < rows; ++r) distance[r] = 0;
-    if (largest == 0) return true;
+    distanceOfSmallFronts(values, rows, columns, distance);
+    if (largest <= kSmallFront) return true;
     ValueKey *keys = static_cast<ValueKey *>(calvorinAllocateMemory(2 * (size_t)largest * sizeof(ValueKey)));
     if (keys == nullptr) return false;
     for (int32_t k = 0; k < fronts->frontCount; ++k) {
-        const int32_t from = fronts->start[k];
-        crowdFront(values, rows, columns, fronts->members + from, fronts->start[k + 1] - from, keys, keys + largest,
-                   distance);
+        const int32_t *members = fronts->members + fronts->start[k];
+        const int32_t size = fronts->start[k + 1] - fronts->start[k];
+        if (size <= kSmallFront) continue;
+        for (int32_t i = 0; i < size; ++i) distance[members[i] - 1] = 0;
+        crowdFront(values, rows, columns, members, size, keys, keys + largest, distance);
     }
     calvorinReleaseMemory(keys);
     return true;

@@ -68,8 +68,8 @@ bool paretoFronts(const double *values, int32_t rows, int32_t columns, Fronts *f
 // The survivors, for fronts none of which is empty: the rows of every front
 // that fits whole, front by front in ascending row number, then the cut
 // front by descending distance, equal distances in ascending row number.
-bool chooseSurvivors(const Fronts *fronts, int32_t rows, const int32_t *rank, const double *distance,
-                     int32_t survivors, int32_t *chosen) {
+bool chooseSurvivors(const Fronts *fronts, int32_t rows, const int32_t *rank, const double *distance, int32_t survivors,
+                     int32_t *chosen) {
     int32_t whole = 0;
     while (whole < fronts->count && fronts->start[whole + 1] <= survivors) ++whole;
     const int32_t head = fronts->start[whole];

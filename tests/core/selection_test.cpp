@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "population.h"
-#include "selection.h"
+#include "selectionparts.h"
 
 namespace {
 
@@ -42,10 +43,9 @@ Selected selectSurvivors(const Population &p, int32_t survivors, const Populatio
     s.chosen.assign(survivors, -1);
     s.rank.assign(p.rows, -1);
     s.distance.assign(p.rows, -1);
-    const SelectOutcome outcome =
-        calvorinSelect(p.values.data(), p.rows, p.columns, violation ? violation->values.data() : nullptr,
-                       violation ? violation->columns : 0, survivors, s.chosen.data(), s.rank.data(),
-                       s.distance.data());
+    const SelectOutcome outcome = calvorinSelect(
+        p.values.data(), p.rows, p.columns, violation ? violation->values.data() : nullptr,
+        violation ? violation->columns : 0, survivors, s.chosen.data(), s.rank.data(), s.distance.data());
     EXPECT_EQ(outcome, SELECT_DONE);
     return s;
 }
@@ -175,6 +175,47 @@ TEST(Select, WorkedCases) {
     }
 }
 
+// ---- The sort of (value, row) keys ---------------------------------------------
+
+// Against std::sort on inputs that steer its buckets every way: ties, values
+// in order or reversed, infinite ones, a range beyond the largest double, a
+// spread so lopsided that bucket after bucket holds nearly all, subnormals.
+TEST(SortKeys, OrdersByValueThenRow) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<> unit(0, 1);
+    const std::vector<std::pair<const char *, std::function<double(int32_t)>>> shapes = {
+        {"uniform", [&](int32_t) { return unit(random); }},
+        {"ties", [&](int32_t) { return static_cast<double>(random() % 4); }},
+        {"all equal, -0 and +0", [&](int32_t i) { return i % 2 ? -0.0 : 0.0; }},
+        {"ascending", [&](int32_t i) { return static_cast<double>(i / 3); }},
+        {"descending", [&](int32_t i) { return -static_cast<double>(i); }},
+        {"infinite ends", [&](int32_t i) { return i % 7 == 0    ? inf
+                                                  : i % 11 == 0 ? -inf
+                                                                : unit(random); }},
+        {"beyond the largest double", [&](int32_t i) { return i % 2 ? big * unit(random) : -big * unit(random); }},
+        {"lopsided", [&](int32_t i) { return i == 0 ? 1e300 : std::ldexp(unit(random), -(i % 900)); }},
+        {"subnormal", [&](int32_t) { return 5e-324 * static_cast<double>(random() % 50); }},
+    };
+    for (const auto &shape : shapes) {
+        for (int32_t count : {0, 1, 2, 25, 1000, 30000}) {
+            SCOPED_TRACE(testing::Message() << shape.first << ", " << count << " keys");
+            std::vector<ValueKey> keys(count + 1), scratch(count + 1);
+            for (int32_t i = 0; i < count; ++i)
+                keys[i] = ValueKey{shape.second(i), 1 + static_cast<int32_t>(random() % 100000)};
+            std::vector<std::pair<double, int32_t>> expected;
+            for (int32_t i = 0; i < count; ++i) expected.push_back({keys[i].value, keys[i].row});
+            std::sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) {
+                return a.first < b.first || (a.first == b.first && a.second < b.second);
+            });
+            calvorinSortKeys(keys.data(), scratch.data(), count);
+            for (int32_t i = 0; i < count; ++i) {
+                ASSERT_EQ(keys[i].row, expected[i].second) << "at " << i;
+                ASSERT_EQ(keys[i].value, expected[i].first) << "at " << i;
+            }
+        }
+    }
+}
+
 // ---- Fronts handed in --------------------------------------------------------
 
 TEST(RankFronts, NumbersEveryFrontEmptyOrNot) {
@@ -194,8 +235,7 @@ TEST(RankFronts, NumbersEveryFrontEmptyOrNot) {
         const FrontList list = given.list();
         Rows rank(c.rank.size() + 1, -1);
         int32_t row = -1;
-        EXPECT_EQ(calvorinRankFronts(&list, static_cast<int32_t>(c.rank.size()), rank.data(), &row),
-                  FRONTS_COVER_ROWS);
+        EXPECT_EQ(calvorinRankFronts(&list, static_cast<int32_t>(c.rank.size()), rank.data(), &row), FRONTS_COVER_ROWS);
         EXPECT_EQ(Rows(rank.begin(), rank.end() - 1), c.rank);
     }
 }
@@ -325,9 +365,8 @@ void expectSelection(const Population &p, int32_t survivors, const Rows &expecte
             continue;
         }
         Rows cut = front;
-        std::sort(cut.begin(), cut.end(), [&](int32_t a, int32_t b) {
-            return d[a - 1] > d[b - 1] || (d[a - 1] == d[b - 1] && a < b);
-        });
+        std::sort(cut.begin(), cut.end(),
+                  [&](int32_t a, int32_t b) { return d[a - 1] > d[b - 1] || (d[a - 1] == d[b - 1] && a < b); });
         cut.resize(survivors - chosen.size());
         chosen.insert(chosen.end(), cut.begin(), cut.end());
         break;
@@ -413,8 +452,8 @@ TEST(Select, ConstrainedFollowsPairwiseDomination) {
             if (std::isnan(x)) x = 3;
         const Population v = randomViolation(random, rows, constraints, trial % 3);
         const int32_t survivors = static_cast<int32_t>(random() % (rows + 1));
-        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << rows << " x " << columns << ", "
-                                        << constraints << " constraints, keep " << survivors);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << rows << " x " << columns << ", " << constraints
+                                        << " constraints, keep " << survivors);
         expectSelection(p, survivors, constrainedRanks(p, v), selectSurvivors(p, survivors, &v));
     }
 }
