@@ -26,7 +26,8 @@
 %   timed in batches of calls that together take at least 2 ms, for about
 %   SECONDS (default 0.5) for the slowest of a size, the calls taking turns
 %   batch by batch in a random order; the median per call is reported.
-%   REFERENCE holds 1.1.0's calvorin_*.m, POPULATIONS NSGA-II's populations,
+%   REFERENCE holds 1.1.0's .m functions as the tests keep them,
+%   reference_select.m and reference_ranks.m; POPULATIONS NSGA-II's populations,
 %   PYTHON an interpreter with DEAP (for deap_peer.py) and PAGMO_PEER
 %   calvorin-bench-pagmo; "-" leaves that peer out.
 
@@ -41,7 +42,6 @@ if numel(args) >= 2
 end
 
 here = fileparts(mfilename('fullpath'));
-addpath(here);
 build = tempname();
 mkdir(build);
 [status, output] = system(sprintf('mkoctfile --mex -o %s %s', ...
@@ -97,13 +97,13 @@ function [chosen, rank, d] = selectCall(P, n)
   [chosen, rank, d] = calvorin_select(P, n);
 end
 function [chosen, rank, d] = oldSelectCall(P, n)
-  [chosen, rank, d] = v110_calvorin_select(P, n);
+  [chosen, rank, d] = reference_select(P, n);
 end
 function rank = ranksCall(F)
   rank = calvorin_ranks(F);
 end
 function rank = oldRanksCall(F)
-  rank = v110_calvorin_ranks(F);
+  rank = reference_ranks(F);
 end
 function column = readCall(F)
   column = floor_call(F);
@@ -168,7 +168,7 @@ end
 
 if numel(args) == 6
   [reference, populations, python, pagmo] = args{3:6};
-  reference_folder = octave_reference(reference);
+  addpath(reference);
 
   % The populations: uniform rows of every size, then NSGA-II's.
   rand('state', 20240601);
@@ -238,9 +238,6 @@ if numel(args) == 6
   verdict('ranks at most the floor reading the cells', ratios(:, 2), 1, cases);
   verdict('select faster than DEAP''s selNSGA2', ratios(:, 3), 1, cases);
   verdict('select faster than pagmo''s select_best_N_mo', ratios(:, 4), 1, cases);
-  rmpath(reference_folder);
-  confirm_recursive_rmdir(false, 'local');
-  rmdir(reference_folder, 's');
 end
 
 rmpath(build);

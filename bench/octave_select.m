@@ -5,15 +5,17 @@
 % for v = 1 ... N shuffled (the goal for both: at most 1.5 times
 % Calvorin(P)). On the same rows, the constrained form,
 % calvorin_select(P, n, 'Violation', V), against the unconstrained one (the
-% goal: at most 1.2 times), V = rand(N, 2) - 0.7: two constraints, about
-% half the rows infeasible, nearly every one with a violation of its own, so
-% a front of its own. 1.1.0's calvorin_select.m is timed beside them. Then
+% goal: at most 1.2 times), with two constraints: V = rand(N, 2) - 0.7,
+% about half the rows infeasible, nearly every one with a violation of its
+% own and so a front of its own; and V = -rand(N, 2), every row feasible,
+% which leaves the same sort to do and shows what the constraints cost.
+% 1.1.0's calvorin_select.m is timed beside them. Then
 % calvorin_crowding on that chain against one front of N rows, (v, -v, 0)
 % shuffled: the work grows with the rows, not with the fronts.
 %
 % usage: octave --no-gui --norc octave_select.m MEX_FOLDER REFERENCE [RUNS]
 %   MEX_FOLDER holds Calvorin.mex and the selection's MEX-files, REFERENCE
-%   1.1.0's calvorin_*.m; RUNS timed runs of each (default 7), median
+%   1.1.0's .m functions as the tests keep them (reference_select.m); RUNS timed runs of each (default 7), median
 %   reported, the calls alternating so that all see the same machine.
 
 args = argv();
@@ -21,8 +23,7 @@ if numel(args) < 2
   error('usage: octave octave_select.m MEX_FOLDER REFERENCE [RUNS]');
 end
 addpath(args{1});
-addpath(fileparts(mfilename('fullpath')));
-reference_folder = octave_reference(args{2});
+addpath(args{2});
 runs = 7;
 if numel(args) >= 3
   runs = str2double(args{3});
@@ -53,7 +54,7 @@ function [chosen, rank, d] = selectCall(P, n, varargin)
 end
 
 function [chosen, rank, d] = oldSelectCall(P, n)
-  [chosen, rank, d] = v110_calvorin_select(P, n);
+  [chosen, rank, d] = reference_select(P, n);
 end
 
 function text = verdict(ratio, goal)
@@ -71,25 +72,28 @@ rand('state', 20240601);
 v = randperm(N)';
 workloads = {'uniform', rand(N, M); 'chain', [v, v, v]};
 V = rand(N, 2) - 0.7;
+feasible = -rand(N, 2);
 printf('### calvorin_select at 10^5 rows\n\n');
 printf('Octave %s, N = %d, M = %d, n = N / 2, median of %d runs; %d of the rows infeasible under V.\n\n', ...
        OCTAVE_VERSION, N, M, runs, sum(any(V > 0, 2)));
 printf(['| workload | fronts | Calvorin(P) s | select s | select ÷ Calvorin | constrained s | ' ...
-        'fronts constrained | constrained ÷ select | 1.1.0 select s | 1.1.0 ÷ Calvorin |\n']);
-printf('|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n');
+        'fronts constrained | constrained ÷ select | all feasible s | all feasible ÷ select | ' ...
+        '1.1.0 select s | 1.1.0 ÷ Calvorin |\n']);
+printf('|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n');
 verdicts = {};
 for w = 1:rows(workloads)
   [name, P] = workloads{w, :};
   [~, ~, frontCount] = Calvorin(P);
   [~, rank, ~] = calvorin_select(P, n, 'Violation', V);
   times = timeAll({@() sortCall(P), @() selectCall(P, n), @() selectCall(P, n, 'Violation', V), ...
-                   @() oldSelectCall(P, n)}, runs);
-  selected = times(2) / times(1);
-  constrained = times(3) / times(2);
-  printf('| %s | %d | %.4f | %.4f | %.2f | %.4f | %d | %.2f | %.4f | %.2f |\n', name, frontCount, times(1), ...
-         times(2), selected, times(3), max(rank), constrained, times(4), times(4) / times(1));
-  verdicts{end + 1} = sprintf('- %s: select ÷ Calvorin %.2f (%s); constrained ÷ select %.2f (%s)', name, ...
-                              selected, verdict(selected, 1.5), constrained, verdict(constrained, 1.2));
+                   @() selectCall(P, n, 'Violation', feasible), @() oldSelectCall(P, n)}, runs);
+  ratios = [times(2) / times(1), times(3:4) / times(2)];
+  printf('| %s | %d | %.4f | %.4f | %.2f | %.4f | %d | %.2f | %.4f | %.2f | %.4f | %.2f |\n', name, frontCount, ...
+         times(1), times(2), ratios(1), times(3), max(rank), ratios(2), times(4), ratios(3), times(5), ...
+         times(5) / times(1));
+  verdicts{end + 1} = sprintf(['- %s: select ÷ Calvorin %.2f (%s); constrained ÷ select %.2f (%s), ' ...
+                               'all feasible %.2f (%s)'], name, ratios(1), verdict(ratios(1), 1.5), ...
+                              ratios(2), verdict(ratios(2), 1.2), ratios(3), verdict(ratios(3), 1.2));
 end
 printf('\n');
 printf('%s\n', verdicts{:});
@@ -101,6 +105,3 @@ single = [v, -v, zeros(N, 1)];
 times = timeAll({@() calvorin_crowding(chain, chainFronts), @() calvorin_crowding(single, singleFronts)}, runs);
 printf('- calvorin_crowding: chain of %d fronts %.4f s, one front of %d rows %.4f s, ratio %.2f\n', ...
        numel(chainFronts), times(1), numel(singleFronts{1}), times(2), times(1) / times(2));
-rmpath(reference_folder);
-confirm_recursive_rmdir(false, 'local');
-rmdir(reference_folder, 's');

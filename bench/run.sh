@@ -7,7 +7,8 @@
 # usage: bash bench/run.sh [BUILD_FOLDER [REFERENCE]]
 #   BUILD_FOLDER: a build of the default preset (default build/default), with
 #   calvorin-bench and the Octave MEX-files built; REFERENCE: the folder of
-#   1.1.0's calvorin_*.m (default tests/toolbox/reference).
+#   1.1.0's .m functions, reference_select.m and its kin (default
+#   tests/toolbox/reference).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
