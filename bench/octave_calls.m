@@ -14,11 +14,11 @@
 % 500, 1000 and 2000 uniform rows with M = 2, 3, 5 and 10, and on the
 % populations NSGA-II sorted (calvorin-bench's, made by nsga2_populations.py
 % when missing): [chosen, rank, d] = calvorin_select(P, N / 2) against the
-% whole [F, c, n] = Calvorin(P) call (goal: at most 1.5 times), calvorin_ranks(F)
-% against the floor reading the same cells (goal: at most that), 1.1.0's .m
-% functions beside them, and the peers on the same rows, each in a process
-% of its own: DEAP's selNSGA2(pop, N / 2, nd='log') and pagmo's
-% select_best_N_mo (goal: ours faster than both).
+% whole [F, c, n] = Calvorin(P) call (goal: at most 1.5 times),
+% calvorin_ranks(F) against the floor reading the same cells (goal: at most
+% that), 1.1.0's .m functions beside them, and the peers on the same rows,
+% each in a process of its own: DEAP's selNSGA2(pop, N / 2, nd='log') and
+% pagmo's select_best_N_mo (goal: ours faster than both).
 %
 % usage: octave --no-gui --norc octave_calls.m MEX_FOLDER [SECONDS [REFERENCE
 %          POPULATIONS PYTHON PAGMO_PEER]]
@@ -26,10 +26,10 @@
 %   timed in batches of calls that together take at least 2 ms, for about
 %   SECONDS (default 0.5) for the slowest of a size, the calls taking turns
 %   batch by batch in a random order; the median per call is reported.
-%   REFERENCE holds 1.1.0's .m functions as the tests keep them,
-%   reference_select.m and reference_ranks.m; POPULATIONS NSGA-II's populations,
-%   PYTHON an interpreter with DEAP (for deap_peer.py) and PAGMO_PEER
-%   calvorin-bench-pagmo; "-" leaves that peer out.
+%   REFERENCE holds 1.1.0's .m functions as the tests keep them
+%   (reference_select.m, reference_ranks.m), POPULATIONS NSGA-II's
+%   populations, PYTHON an interpreter with DEAP (for deap_peer.py) and
+%   PAGMO_PEER calvorin-bench-pagmo; "-" leaves that peer out.
 
 args = argv();
 if numel(args) ~= 1 && numel(args) ~= 2 && numel(args) ~= 6
@@ -216,15 +216,16 @@ if numel(args) == 6
     fwrite(out, size(P), 'int64');
     fwrite(out, P', 'double');
     fclose(out);
-    deap = '';
+    deap_command = '';
     if ~strcmp(python, '-')
-      deap = sprintf('"%s" "%s" "%s" --select %d --runs 15', python, fullfile(here, 'deap_peer.py'), workload, n);
+      deap_command = sprintf('"%s" "%s" "%s" --select %d --runs 15', python, fullfile(here, 'deap_peer.py'), ...
+                             workload, n);
     end
     pagmo_command = '';
     if ~strcmp(pagmo, '-')
       pagmo_command = sprintf('"%s" "%s" --select %d --runs 15', pagmo, workload, n);
     end
-    peers = [peerCall(deap), peerCall(pagmo_command)];
+    peers = [peerCall(deap_command), peerCall(pagmo_command)];
     ratios(k, :) = [t(2) / t(1), t(4) / t(6), t(2) ./ peers];
     printf('| %s | %d | %d | %d | %s | %s | %.3g | %s | %.3g | %s | %s | %.3g | %s | %s | %s | %s | %s |\n', ...
       name, columns(P), rows(P), numel(F), micro(t(1)), micro(t(2)), ratios(k, 1), micro(t(3)), t(3) / t(1), ...

@@ -15,8 +15,9 @@
 %
 % usage: octave --no-gui --norc octave_select.m MEX_FOLDER REFERENCE [RUNS]
 %   MEX_FOLDER holds Calvorin.mex and the selection's MEX-files, REFERENCE
-%   1.1.0's .m functions as the tests keep them (reference_select.m); RUNS timed runs of each (default 7), median
-%   reported, the calls alternating so that all see the same machine.
+%   1.1.0's .m functions as the tests keep them (reference_select.m); RUNS
+%   timed runs of each (default 7), median reported, the calls alternating
+%   so that all see the same machine.
 
 args = argv();
 if numel(args) < 2
