@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Times one of DEAP's non-dominated sorts, or its NSGA-II selection, on one
-benchmark workload.
+"""Times a DEAP non-dominated sort or NSGA-II selection on one workload.
 
 usage: deap_peer.py WORKLOAD --method nd|log [--runs R] [--once-above S]
        deap_peer.py WORKLOAD --select K [--runs B]
