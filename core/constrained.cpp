@@ -108,6 +108,11 @@ extern "C" bool calvorinConstrainedFronts(const double *values, int32_t rows, in
     totalViolations(violation, rows, violationColumns, parts.total);
     int32_t feasibleCount = 0;
     for (int32_t r = 0; r < rows; ++r) feasibleCount += parts.total[r] == 0;
+    if (feasibleCount == rows) {
+        // Every row feasible: the rows themselves, sorted in place.
+        releaseParts(&parts);
+        return calvorinParetoFronts(values, rows, columns, fronts);
+    }
     if (!splitRows(values, rows, columns, feasibleCount, &parts)) {
         releaseParts(&parts);
         return false;

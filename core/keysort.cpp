@@ -78,17 +78,31 @@ void sortKeys(ValueKey *keys, ValueKey *scratch, int32_t count, int32_t depth) {
         insertionSortKeys(keys, 0, count);
         return;
     }
+    // Keys in order already, or in reverse order of strictly falling values
+    // (with two objectives, a front's second objective falls as its first
+    // rises), take one pass.
     double low = __builtin_huge_val(), high = -low;
-    bool ordered = true;
+    bool ordered = true, reversed = true;
     for (int32_t i = 0; i < count; ++i) {
         const double v = keys[i].value;
         if (v - v == 0) {
             low = v < low ? v : low;
             high = v > high ? v : high;
         }
-        if (i > 0 && keyBefore(keys[i], keys[i - 1])) ordered = false;
+        if (i > 0) {
+            ordered = ordered && !keyBefore(keys[i], keys[i - 1]);
+            reversed = reversed && v < keys[i - 1].value;
+        }
     }
     if (ordered) return;
+    if (reversed) {
+        for (int32_t i = 0, j = count - 1; i < j; ++i, --j) {
+            const ValueKey swap = keys[i];
+            keys[i] = keys[j];
+            keys[j] = swap;
+        }
+        return;
+    }
     int32_t buckets = 2;
     while (buckets < kMaxBuckets && 2 * buckets < count) buckets *= 2;
     const double scale = buckets / (high - low);
@@ -96,21 +110,29 @@ void sortKeys(ValueKey *keys, ValueKey *scratch, int32_t count, int32_t depth) {
         mergeSortKeys(keys, scratch, count);
         return;
     }
-    uint32_t start[kMaxBuckets + 1] = {};
+    uint32_t start[kMaxBuckets + 1];
+    for (int32_t k = 0; k <= buckets; ++k) start[k] = 0;
     for (int32_t i = 0; i < count; ++i) ++start[bucketOf(keys[i].value, low, scale, buckets) + 1];
+    uint32_t largest = 0;
     for (int32_t k = 0; k < buckets; ++k) {
-        if (start[k + 1] == (uint32_t)count) {
-            // Everything in one bucket: the map does not split these keys.
-            mergeSortKeys(keys, scratch, count);
-            return;
-        }
+        largest = start[k + 1] > largest ? start[k + 1] : largest;
         start[k + 1] += start[k];
+    }
+    if (largest == (uint32_t)count) {
+        // Everything in one bucket: the map does not split these keys.
+        mergeSortKeys(keys, scratch, count);
+        return;
     }
     // Stable, so that keys in order already stay so within a bucket.
     for (int32_t i = 0; i < count; ++i) scratch[start[bucketOf(keys[i].value, low, scale, buckets)]++] = keys[i];
-    // start[k] is now where bucket k ends.
-    for (int32_t k = 0, from = 0; k < buckets; from = (int32_t)start[k++])
-        sortKeys(scratch + from, keys + from, (int32_t)start[k] - from, depth + 1);
+    // start[k] is now where bucket k ends. Small buckets leave the keys
+    // nearly in order, for one insertion sort over them all.
+    if (largest <= (uint32_t)kSmall) {
+        insertionSortKeys(scratch, 0, count);
+    } else {
+        for (int32_t k = 0, from = 0; k < buckets; from = (int32_t)start[k++])
+            sortKeys(scratch + from, keys + from, (int32_t)start[k] - from, depth + 1);
+    }
     memcpy(keys, scratch, (size_t)count * sizeof(ValueKey));
 }
 

@@ -46,10 +46,9 @@ extern "C" bool calvorinAllocateFronts(Fronts *fronts, int32_t rows, int32_t cou
     return false;
 }
 
-namespace {
-
 // sortFronts' table as a front list of its own.
-bool paretoFronts(const double *values, int32_t rows, int32_t columns, Fronts *fronts) {
+extern "C" bool calvorinParetoFronts(const double *values, int32_t rows, int32_t columns, Fronts *fronts) {
+    *fronts = Fronts{};
     FrontTable table;
     int32_t *order;
     if (sortFronts(values, rows, columns, &table, &order) != SORT_DONE) return false;
@@ -64,6 +63,8 @@ bool paretoFronts(const double *values, int32_t rows, int32_t columns, Fronts *f
     releaseSortResult(&table, order);
     return done;
 }
+
+namespace {
 
 // The survivors, for fronts none of which is empty: the rows of every front
 // that fits whole, front by front in ascending row number, then the cut
@@ -116,7 +117,7 @@ extern "C" SelectOutcome calvorinSelect(const double *values, int32_t rows, int3
     Fronts fronts = {};
     const bool sorted = violation != nullptr
                             ? calvorinConstrainedFronts(values, rows, columns, violation, violationColumns, &fronts)
-                            : paretoFronts(values, rows, columns, &fronts);
+                            : calvorinParetoFronts(values, rows, columns, &fronts);
     if (!sorted) return SELECT_OUT_OF_MEMORY;
     for (int32_t k = 0; k < fronts.count; ++k)
         for (int32_t i = fronts.start[k]; i < fronts.start[k + 1]; ++i) rank[fronts.members[i] - 1] = k + 1;

@@ -27,7 +27,7 @@ bool calvorinCrowdFronts(const double *values, int32_t rows, int32_t columns, co
                          double *distance);
 
 // Fronts built by calvorinSelect: members (rows entries) and start
-// (count + 1 entries) in two blocks of their own, for releaseFronts.
+// (count + 1 entries) in two blocks of their own, for calvorinReleaseFronts.
 typedef struct Fronts {
     int32_t *members;
     int32_t *start;
@@ -38,6 +38,10 @@ typedef struct Fronts {
 // memory runs out.
 bool calvorinAllocateFronts(Fronts *fronts, int32_t rows, int32_t count);
 void calvorinReleaseFronts(Fronts *fronts);
+
+// sortFronts' fronts of values, in its member order. False when memory runs
+// out, with *fronts empty and nothing left allocated. rows is at least 1.
+bool calvorinParetoFronts(const double *values, int32_t rows, int32_t columns, Fronts *fronts);
 
 // The fronts of constrained domination: the feasible rows (total violation
 // 0) sorted by sortFronts among themselves, then one front per distinct total

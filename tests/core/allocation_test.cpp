@@ -117,6 +117,7 @@ TEST(AllocationFailure, SelectionReportsEveryFailureAndNothingLeaks) {
     Population violation = blankPopulation(60, 2);
     for (int32_t r = 0; r < 60; ++r) violation.at(r, r % 2) = r % 3 == 0 ? 0 : r % 5;
     const Population allInfeasible = continuous(60, 1, 11);
+    const Population allFeasible = blankPopulation(60, 1);
     const struct {
         const char *name;
         const Population *population;
@@ -128,6 +129,7 @@ TEST(AllocationFailure, SelectionReportsEveryFailureAndNothingLeaks) {
         {"none", &mixed, nullptr, 0},
         {"constrained, a cut front", &mixed, &violation, 25},
         {"constrained, none feasible", &mixed, &allInfeasible, 30},
+        {"constrained, all feasible", &mixed, &allFeasible, 30},
     };
     std::vector<int32_t> chosen(60), rank(60);
     std::vector<double> distance(60);

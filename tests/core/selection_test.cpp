@@ -189,6 +189,7 @@ TEST(SortKeys, OrdersByValueThenRow) {
         {"all equal, -0 and +0", [&](int32_t i) { return i % 2 ? -0.0 : 0.0; }},
         {"ascending", [&](int32_t i) { return static_cast<double>(i / 3); }},
         {"descending", [&](int32_t i) { return -static_cast<double>(i); }},
+        {"descending in ties", [&](int32_t i) { return -static_cast<double>(i / 3); }},
         {"infinite ends", [&](int32_t i) { return i % 7 == 0    ? inf
                                                   : i % 11 == 0 ? -inf
                                                                 : unit(random); }},
