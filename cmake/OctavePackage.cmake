@@ -7,11 +7,15 @@
 #   DESCRIPTION, COPYING, INDEX, post_install.m   from packaging/octave/ and LICENSE
 #   inst/Calvorin.m                              the help text
 #   inst/*.m                                     the functions of toolbox/
-#   src/                                         core and gateway sources, Makefile
+#   src/Makefile                                 builds every MEX-file
+#   src/core/, src/mex/                          the core's and the gateways'
+#                                                sources, as their lists name
+#                                                them, the lists and headers
 # It installs that tree as component octave_package to calvorin-<version>/
 # (only when the component is asked for, as CPack does), and target
 # calvorin_octave_package_tarball writes calvorin-<version>.tar.gz into the
 # build folder (CALVORIN_OCTAVE_PACKAGE_TARBALL), also part of ALL.
+include(SourceLists)
 function(calvorin_octave_package staging)
   set(name calvorin-${PROJECT_VERSION})
   set(tree ${staging}/${name})
@@ -41,13 +45,31 @@ function(calvorin_octave_package staging)
   configure_file(${templates}/DESCRIPTION.in ${generated}/DESCRIPTION @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/mex/Calvorin.m.in ${generated}/Calvorin.m @ONLY)
 
-  # The core as the MEX-files build it: its memory comes from the host
-  # (hostmemory.cpp), not from the C library (memory.cpp).
-  file(GLOB core_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/*.cpp ${PROJECT_SOURCE_DIR}/core/*.h)
-  list(REMOVE_ITEM core_sources ${PROJECT_SOURCE_DIR}/core/memory.cpp)
-  set(src_files ${core_sources} ${templates}/Makefile)
-  foreach(file gateway.cpp hostmemory.cpp hostmemory.h mexapi.h countvalue.h)
-    list(APPEND src_files ${PROJECT_SOURCE_DIR}/mex/${file})
+  # The core as the MEX-files build it and every MEX-file's sources, from
+  # the lists the Makefile reads too; the core's memory comes from the host
+  # (mex/hostmemory.cpp), not from the C library (core/memory.cpp).
+  calvorin_core_sources(core_sources)
+  set(mex_sources ${PROJECT_SOURCE_DIR}/mex/hostmemory.cpp)
+  calvorin_mex_functions(functions)
+  foreach(function ${functions})
+    calvorin_mex_sources(${function} sources)
+    list(APPEND mex_sources ${sources})
+  endforeach()
+  list(REMOVE_DUPLICATES mex_sources)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/*.h ${PROJECT_SOURCE_DIR}/mex/*.h)
+  list(FILTER headers EXCLUDE REGEX "/mex/octave/")
+  set(sources ${core_sources} ${mex_sources} ${headers}
+    ${PROJECT_SOURCE_DIR}/core/sources.txt ${PROJECT_SOURCE_DIR}/mex/mexfiles.txt)
+  set(src_files ${sources} ${templates}/Makefile)
+  # Each where it stands in the sources, under src/, beside the Makefile.
+  set(src_members Makefile)
+  set(src_copies COMMAND ${CMAKE_COMMAND} -E copy ${templates}/Makefile ${tree}/src/Makefile)
+  foreach(file ${sources})
+    file(RELATIVE_PATH member ${PROJECT_SOURCE_DIR} ${file})
+    get_filename_component(folder ${tree}/src/${member} DIRECTORY)
+    list(APPEND src_members ${member})
+    list(APPEND src_copies COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${tree}/src/${member})
   endforeach()
   set(top_files ${generated}/DESCRIPTION ${templates}/INDEX ${templates}/post_install.m)
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
@@ -61,7 +83,7 @@ function(calvorin_octave_package staging)
     COMMAND ${CMAKE_COMMAND} -E copy ${top_files} ${tree}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${tree}/COPYING
     COMMAND ${CMAKE_COMMAND} -E copy ${inst_files} ${tree}/inst
-    COMMAND ${CMAKE_COMMAND} -E copy ${src_files} ${tree}/src
+    ${src_copies}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${top_files} ${PROJECT_SOURCE_DIR}/LICENSE ${inst_files} ${src_files}
     COMMENT "Laying out the Octave package ${name}"
@@ -77,11 +99,12 @@ function(calvorin_octave_package staging)
     get_filename_component(file ${file} NAME)
     list(APPEND members ${file})
   endforeach()
-  foreach(folder inst src)
-    foreach(file ${${folder}_files})
-      get_filename_component(file ${file} NAME)
-      list(APPEND members ${folder}/${file})
-    endforeach()
+  foreach(file ${inst_files})
+    get_filename_component(file ${file} NAME)
+    list(APPEND members inst/${file})
+  endforeach()
+  foreach(member ${src_members})
+    list(APPEND members src/${member})
   endforeach()
   list(SORT members)
   list(TRANSFORM members PREPEND ${name}/)

@@ -1,7 +1,7 @@
 # The release archives, made with CPack from install rules:
 #   - a deliverable build: Calvorin-<version>-<platform>.zip, one folder
-#     Calvorin-<version>/ with the MEX-file, its help text, the functions of
-#     toolbox/, the licence and a short README.txt;
+#     Calvorin-<version>/ with the platform's MEX-files, their help texts,
+#     the functions of toolbox/, the licence and a short README.txt;
 #   - the native build: the GNU Octave package calvorin-<version>.tar.gz
 #     (component octave_package) and, through CPackSourceConfig.cmake, the
 #     source tree as Calvorin-<version>-source.tar.gz.
@@ -21,7 +21,9 @@ configure_file(${PROJECT_SOURCE_DIR}/mex/Calvorin.m.in ${CALVORIN_HELP_TEXT} @ON
 
 if(CALVORIN_MATLAB_DELIVERABLE)
   set(folder Calvorin-${PROJECT_VERSION})
-  set(CALVORIN_MEX_FILE Calvorin.${CALVORIN_MEX_SUFFIX})
+  calvorin_mex_functions(functions)
+  list(TRANSFORM functions APPEND .${CALVORIN_MEX_SUFFIX})
+  string(REPLACE ";" ", " CALVORIN_MEX_FILES "${functions}")
   set(CALVORIN_PLATFORM_NOTE "")
   if(CALVORIN_MATLAB_PLATFORM STREQUAL "win64")
     set(CALVORIN_PLATFORM_TITLE "on Windows x64")
@@ -39,16 +41,23 @@ if(CALVORIN_MATLAB_DELIVERABLE)
   endif()
   if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
     set(CALVORIN_PLATFORM_NOTE
-"  3. A file downloaded with a browser is quarantined by Gatekeeper, and
-     MATLAB then cannot open it. Clear the mark once, in Terminal:
-       xattr -d com.apple.quarantine /path/to/Calvorin-${PROJECT_VERSION}/${CALVORIN_MEX_FILE}
-     Do not strip or edit the file: macOS checks its signature.
+"  3. Files downloaded with a browser are quarantined by Gatekeeper, and
+     MATLAB then cannot open them. Clear the mark once, in Terminal, from
+     every file of the folder:
+       xattr -r -d com.apple.quarantine /path/to/Calvorin-${PROJECT_VERSION}
+     Do not strip or edit the MEX-files: macOS checks their signatures.
 ")
   endif()
   configure_file(${PROJECT_SOURCE_DIR}/packaging/matlab/README.txt.in ${CMAKE_BINARY_DIR}/package/README.txt @ONLY)
 
+  # Every MEX-file of the platform.
+  get_property(mex_targets GLOBAL PROPERTY CALVORIN_MEX_TARGETS)
+  set(mex_files)
+  foreach(target ${mex_targets})
+    list(APPEND mex_files $<TARGET_FILE:${target}>)
+  endforeach()
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
-  install(FILES $<TARGET_FILE:calvorin_mex> ${CALVORIN_HELP_TEXT} ${toolbox} ${PROJECT_SOURCE_DIR}/LICENSE
+  install(FILES ${mex_files} ${CALVORIN_HELP_TEXT} ${toolbox} ${PROJECT_SOURCE_DIR}/LICENSE
     ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${folder})
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-${CALVORIN_MATLAB_PLATFORM})

@@ -1,6 +1,7 @@
 # Gathers the release into one folder: the loose files MATLAB and Octave
-# users need, the archives CPack makes from each build, and SHA256SUMS over
-# the archives, in the form `sha256sum -c` reads.
+# users need (every MEX-file of every platform among them), the archives
+# CPack makes from each build, and SHA256SUMS over all of them, in the form
+# `sha256sum -c` reads.
 #
 #   cmake [-DWINDOWS_BUILD=<dir>] [-DMACOS_BUILD=<dir>] [-DMACOS_ARM64_BUILD=<dir>]
 #         [-DLINUX_BUILD=<dir>] [-DNATIVE_BUILD=<dir>] [-DDIST=<dir>] -P cmake/dist.cmake
@@ -24,12 +25,25 @@ set(deliverable_builds ${WINDOWS_BUILD} ${MACOS_BUILD} ${MACOS_ARM64_BUILD} ${LI
 file(GLOB toolbox RELATIVE ${root}/toolbox ${root}/toolbox/*.m)
 list(TRANSFORM toolbox PREPEND ${root}/toolbox/ OUTPUT_VARIABLE toolbox_files)
 
+# Every MEX-file of mex/mexfiles.txt, for each platform: its build and
+# MATLAB's extension; the native build's Octave MEX-files beside them.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceLists.cmake)
+calvorin_mex_functions(mex_functions)
+set(platforms win64:${WINDOWS_BUILD}:mexw64 maci64:${MACOS_BUILD}:mexmaci64 maca64:${MACOS_ARM64_BUILD}:mexmaca64
+  glnxa64:${LINUX_BUILD}:mexa64)
+set(mex_files)
+foreach(function ${mex_functions})
+  foreach(platform ${platforms})
+    string(REPLACE ":" ";" platform ${platform})
+    list(GET platform 1 build)
+    list(GET platform 2 suffix)
+    list(APPEND mex_files ${build}/${function}.${suffix})
+  endforeach()
+  list(APPEND mex_files ${NATIVE_BUILD}/octave/${function}.mex)
+endforeach()
+
 set(files
-  ${WINDOWS_BUILD}/Calvorin.mexw64
-  ${MACOS_BUILD}/Calvorin.mexmaci64
-  ${MACOS_ARM64_BUILD}/Calvorin.mexmaca64
-  ${LINUX_BUILD}/Calvorin.mexa64
-  ${NATIVE_BUILD}/octave/Calvorin.mex
+  ${mex_files}
   ${NATIVE_BUILD}/package/Calvorin.m
   ${root}/mex/build_mex.m
   ${toolbox_files})
@@ -94,6 +108,24 @@ foreach(archive ${archives})
     endif()
   endforeach()
 endforeach()
+# Every MATLAB archive holds its platform's MEX-files.
+foreach(platform ${platforms})
+  string(REPLACE ":" ";" platform ${platform})
+  list(GET platform 0 name)
+  list(GET platform 2 suffix)
+  set(archive Calvorin-${version}-${name}.zip)
+  list(FIND archives ${archive} at)
+  if(at LESS 0)
+    message(FATAL_ERROR "No ${archive} was made")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${DIST}/${archive} OUTPUT_VARIABLE listing)
+  foreach(function ${mex_functions})
+    string(FIND "${listing}" "Calvorin-${version}/${function}.${suffix}\n" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${archive} lacks Calvorin-${version}/${function}.${suffix}")
+    endif()
+  endforeach()
+endforeach()
 file(STRINGS ${root}/packaging/octave/INDEX index)
 foreach(name ${toolbox})
   string(REGEX REPLACE "\\.m$" "" name ${name})
@@ -102,10 +134,13 @@ foreach(name ${toolbox})
     message(FATAL_ERROR "packaging/octave/INDEX does not list ${name}")
   endif()
 endforeach()
+# The sums of everything gathered, the archives and the loose files alike.
+file(GLOB gathered RELATIVE ${DIST} ${DIST}/*)
+list(SORT gathered)
 set(sums "")
-foreach(archive ${archives})
-  file(SHA256 ${DIST}/${archive} sum)
-  string(APPEND sums "${sum}  ${archive}\n")
+foreach(name ${gathered})
+  file(SHA256 ${DIST}/${name} sum)
+  string(APPEND sums "${sum}  ${name}\n")
 endforeach()
 file(WRITE ${DIST}/SHA256SUMS "${sums}")
 

@@ -51,12 +51,10 @@ Message &Message::operator<<(const char *part) {
 Message &Message::operator<<(int64_t number) {
     char digits[24];
     int count = 0;
-    uint64_t left = number < 0 ? 0 - (uint64_t)number : (uint64_t)number;
     do {
-        digits[count++] = (char)('0' + left % 10);
-        left /= 10;
-    } while (left > 0);
-    if (number < 0) digits[count++] = '-';
+        digits[count++] = (char)('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
     char inOrder[24];
     for (int i = 0; i < count; ++i) inOrder[i] = digits[count - 1 - i];
     inOrder[count] = '\0';
@@ -73,6 +71,8 @@ void refuse(const Gateway *gateway, const char *reason, const char *text) {
     message << text;
     mexErrMsgIdAndTxt(identifier.value(), message.value());
 }
+
+void refuseMemory(const Gateway *gateway) { refuse(gateway, "memory", gateway->memoryText); }
 
 const char *const populationText = "P must be a real, full double matrix with at least one column";
 
@@ -105,7 +105,7 @@ bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *front
     const double **values = static_cast<const double **>(calvorinAllocateMemory((count + 1) * sizeof(double *)));
     fronts->list.start = start;
     if (start == nullptr || values == nullptr) {
-        refuseFronts(gateway, "memory", "out of memory: the fronts could not be read", fronts, values);
+        refuseFronts(gateway, "memory", gateway->memoryText, fronts, values);
         return false;
     }
 
@@ -131,7 +131,7 @@ bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *front
     fronts->list.members = members;
     fronts->rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)n * sizeof(int32_t)));
     if (members == nullptr || fronts->rank == nullptr) {
-        refuseFronts(gateway, "memory", "out of memory: the fronts could not be read", fronts, values);
+        refuseFronts(gateway, "memory", gateway->memoryText, fronts, values);
         return false;
     }
     for (size_t k = 0; k < count; ++k) {

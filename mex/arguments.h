@@ -15,8 +15,9 @@
 #include "selection.h"
 
 typedef struct Gateway {
-    const char *function;   // calvorin_ranks
-    const char *component;  // ranks
+    const char *function;      // calvorin_ranks
+    const char *component;     // ranks
+    const char *memoryText;    // the refusal calvorin:<component>:memory, whatever ran out
 } Gateway;
 
 // A refusal's text, built without the C library (which a MEX-file does not
@@ -26,7 +27,7 @@ class Message {
 public:
     Message() : length(0) { text[0] = '\0'; }
     Message &operator<<(const char *part);
-    Message &operator<<(int64_t number);
+    Message &operator<<(int64_t number);  // a count or a row number, never below 0
     const char *value() const { return text; }
 
 private:
@@ -36,6 +37,8 @@ private:
 
 // Ends the call with the identifier calvorin:<component>:<reason>.
 void refuse(const Gateway *gateway, const char *reason, const char *text);
+// Reached only with an allocator that can fail, such as the C library's.
+void refuseMemory(const Gateway *gateway);
 
 // P: a real, full, two-dimensional double matrix of at least one column and
 // any number of rows (none is an empty population), both counts within the

@@ -6,7 +6,8 @@
 
 namespace {
 
-const Gateway crowding = {"calvorin_crowding", "crowding"};
+const Gateway crowding = {"calvorin_crowding", "crowding",
+                          "out of memory: the crowding distances could not be measured"};
 
 }  // namespace
 
@@ -36,14 +37,16 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
         return;
     }
 
+    // The core writes straight into D, which a failure leaves nothing of.
     mxArray *distance = mxCreateDoubleMatrix((mwSize)(int64_t)fronts.rows, 1, mxREAL);
-    outputs[0] = distance;
     if (!calvorinCrowding(population.values, population.rows, population.columns, fronts.rank,
                           fronts.list.frontCount, mxGetPr(distance))) {
+        mxDestroyArray(distance);
         closeFronts(&fronts);
-        refuse(&crowding, "memory", "out of memory: the crowding distances could not be measured");
+        refuseMemory(&crowding);
         return;
     }
+    outputs[0] = distance;
     if (outputCount == 2) outputs[1] = doubleColumn(fronts.rank, fronts.rows);
     closeFronts(&fronts);
 }

@@ -1,4 +1,4 @@
-// The MEX interface as the gateway uses it, and nothing more. Three hosts:
+// The MEX interface as the gateways use it, and nothing more. Three hosts:
 //   - MATLAB's own mex command (it defines MATLAB_MEX_FILE): MATLAB's mex.h.
 //   - Octave (CALVORIN_OCTAVE, or Octave's headers on the include path, as
 //     under Octave's mex command): Octave's mex.h.
@@ -71,6 +71,7 @@ mxArray *mxCreateCellMatrix_730(mwSize rows, mwSize columns);
 mxArray *mxCreateDoubleScalar(double value);
 mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity complexity);
 void mxSetCell_730(mxArray *cell, mwIndex index, mxArray *value);
+void mxDestroyArray(mxArray *array);
 void *mxMalloc(size_t size);
 void *mxCalloc(size_t count, size_t size);
 void *mxRealloc(void *block, size_t size);

@@ -5,7 +5,7 @@
 
 namespace {
 
-const Gateway ranking = {"calvorin_ranks", "ranks"};
+const Gateway ranking = {"calvorin_ranks", "ranks", "out of memory: the fronts could not be numbered"};
 
 }  // namespace
 

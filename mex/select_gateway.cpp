@@ -9,7 +9,7 @@
 
 namespace {
 
-const Gateway selection = {"calvorin_select", "select"};
+const Gateway selection = {"calvorin_select", "select", "out of memory: the survivors could not be chosen"};
 
 // n: a real numeric scalar of any numeric class (not logical, not char),
 // whole, from 0 to rows.
@@ -114,27 +114,33 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
         }
     }
 
-    // The core writes the distances straight into D when it is asked for.
+    // The core writes the distances straight into D when it is asked for; a
+    // failure leaves nothing of it.
     mxArray *distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
     openHostMemory();
     int32_t *chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
     int32_t *rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)rows * sizeof(int32_t)));
-    double *distance = distanceOutput != nullptr
-                           ? mxGetPr(distanceOutput)
-                           : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    double *distanceBlock = distanceOutput != nullptr
+                                ? nullptr
+                                : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    double *distance = distanceOutput != nullptr ? mxGetPr(distanceOutput) : distanceBlock;
     SelectOutcome outcome = SELECT_OUT_OF_MEMORY;
     if (chosen != nullptr && rank != nullptr && (distance != nullptr || rows == 0)) {
         outcome = calvorinSelect(population.values, rows, population.columns, violation, constraints, survivors,
                                  chosen, rank, distance);
     }
     if (outcome != SELECT_DONE) {
-        release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
-        refuse(&selection, outcome == SELECT_BAD_INPUT ? "population" : "memory",
-               outcome == SELECT_BAD_INPUT ? populationText : "out of memory: the survivors could not be chosen");
+        if (distanceOutput != nullptr) mxDestroyArray(distanceOutput);
+        release(chosen, rank, distanceBlock);
+        if (outcome == SELECT_BAD_INPUT) {
+            refuse(&selection, "population", populationText);
+        } else {
+            refuseMemory(&selection);
+        }
         return;
     }
     outputs[0] = doubleColumn(chosen, survivors);
     if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
     if (distanceOutput != nullptr) outputs[2] = distanceOutput;
-    release(chosen, rank, distanceOutput == nullptr ? distance : nullptr);
+    release(chosen, rank, distanceBlock);
 }

@@ -15,20 +15,21 @@ function [d, rank] = calvorin_crowding(P, fronts)
 %   that objective. An objective whose range in the front is zero adds
 %   nothing there, so a front of identical rows has Inf at its lowest and
 %   highest row numbers and 0 elsewhere. In a front of one or two members
-%   every row is Inf, but for a row that is NaN in every objective (0, see
-%   below). No distance is ever NaN: each is Inf or from 0 to M.
+%   every row is Inf, except a row that is NaN in every objective, which
+%   gets 0 (see below). No distance is ever NaN: each is Inf or from 0 to M.
 %
-%   A range wider than the largest double (realmax) between finite values,
-%   such as from -realmax to realmax, is measured on halved values, so the
-%   shares stay finite and exact to rounding (DEAP and pagmo give NaN
-%   there, Inf / Inf). Infinite values count as the limit of ever larger
-%   finite ones: in an objective where a front reaches Inf or -Inf, steps
-%   between finite values add 0, and a step to or from an infinite value
-%   adds its share of the infinite range (1, or 1/2 when the front reaches
-%   both -Inf and Inf). A NaN takes no part in its objective: the front's
-%   other members are ordered and scored there as if that row were absent,
-%   and the row itself adds nothing there, so a row that is NaN in every
-%   objective has distance 0 and is never preferred to one without NaN.
+%   A range between finite values wider than the largest double (realmax),
+%   such as from -realmax to realmax, is measured on halved values, so its
+%   shares stay finite (DEAP and pagmo divide by the range, which overflows
+%   to Inf: a step that overflows too gives NaN, any other step 0).
+%   Infinite values count as the limit of ever larger finite ones: in an
+%   objective where a front reaches Inf or -Inf, steps between finite
+%   values add 0, and a step to or from an infinite value adds its share of
+%   the infinite range (1, or 1/2 when the front reaches both -Inf and
+%   Inf). A NaN takes no part in its objective: the front's other members
+%   are ordered and scored there as if that row were absent, and the row
+%   itself adds nothing there, so a row that is NaN in every objective has
+%   distance 0 and is never preferred to one without NaN.
 %
 %   FRONTS is read as calvorin_ranks reads it (fronts of your own, empty
 %   fronts). P must be a real, full double matrix with at least one column

@@ -29,5 +29,6 @@ function rank = calvorin_ranks(fronts)
 %
 %   See also Calvorin, calvorin_crowding, calvorin_select.
 
-error('calvorin:ranks:mexfile', 'calvorin_ranks: the MEX-file calvorin_ranks.%s must stand beside this file', mexext);
+error('calvorin:ranks:mexfile', ...
+      'calvorin_ranks: the MEX-file calvorin_ranks.%s must stand beside this file', mexext);
 end

@@ -59,5 +59,6 @@ function [chosen, rank, d] = calvorin_select(P, n, name, V)
 %
 %   See also Calvorin, calvorin_ranks, calvorin_crowding.
 
-error('calvorin:select:mexfile', 'calvorin_select: the MEX-file calvorin_select.%s must stand beside this file', mexext);
+error('calvorin:select:mexfile', ...
+      'calvorin_select: the MEX-file calvorin_select.%s must stand beside this file', mexext);
 end

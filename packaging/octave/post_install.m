@@ -1,7 +1,7 @@
 function post_install(desc)
 % Octave reads a MEX-file's help text from the .m file beside it, and pkg
-% installs the MEX-file apart from the files of inst/: the help text moves
-% beside it.
+% installs the MEX-files apart from the files of inst/: each MEX-file's help
+% text moves beside it, where it also yields to the MEX-file.
   arch = [__octave_config_info__('canonical_host_type'), '-', ...
           __octave_config_info__('api_version')];
   mex_dir = fullfile(desc.archprefix, arch);
@@ -13,8 +13,12 @@ function post_install(desc)
     end
     mex_dir = fileparts(found{1});
   end
-  [moved, message] = movefile(fullfile(desc.dir, 'Calvorin.m'), mex_dir);
-  if ~moved
-    error('calvorin: cannot move the help text beside Calvorin.mex: %s', message);
+  built = dir(fullfile(mex_dir, '*.mex'));
+  for k = 1:numel(built)
+    [~, name] = fileparts(built(k).name);
+    [moved, message] = movefile(fullfile(desc.dir, [name '.m']), mex_dir);
+    if ~moved
+      error('calvorin: cannot move the help text beside %s.mex: %s', name, message);
+    end
   end
 end

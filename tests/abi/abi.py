@@ -94,7 +94,7 @@ def main(checks):
     parser.add_argument("--file", action="append", required=True, help="a MEX-file; every one is checked")
     parser.add_argument("tools", nargs="*")
     parser.add_argument("fact", choices=sorted(checks))
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     imports = gateway_imports(args.imports)
     deliverables = [Deliverable(path, args.platform, args.release, imports, args.tools) for path in args.file]
     problems = []

@@ -2,8 +2,13 @@
 """Runs a MATLAB deliverable through its stand-in MATLAB host, which loads it
 by its path as MATLAB would, and checks what it gives back:
 
-    run_host.py --platform P --release R --driver HOST --mex FILE [--wine WINE | --qemu QEMU]
-                [--native-driver HOST --native-mex MEXFILE] [--examples TABLE] [--work DIR] CHECK
+    run_host.py --platform P --release R --driver HOST --mex FILE [--also NAME=FILE ...]
+                [--wine WINE | --qemu QEMU] [--native-driver HOST --native-mex MEXFILE]
+                [--examples TABLE] [--work DIR] CHECK
+
+FILE is Calvorin's MEX-file, each --also another MEX-file of the same
+platform (calvorin_ranks=..., calvorin_crowding=..., calvorin_select=...);
+the native build's other MEX-files stand beside MEXFILE, as <name>.mexa64.
 
 The host is calvorin-mexhost (Windows, under Wine; Linux, with dlopen) or
 calvorin-machohost (both Macs, through our Mach-O loader; the Apple silicon
@@ -18,6 +23,10 @@ file under qemu). CHECK is one of:
                 is left behind
   single_front  one front of 100000 rows: 4999950000 comparisons, modulo 2^32
                 in the Windows file
+  selection     the other MEX-files: the worked cases of their help texts,
+                a refusal each and the constrained selection, every one with
+                each host allocation failing in turn; and calvorin_select on
+                random populations, against the native build
   loader        the Mach-O loader refuses a truncated copy, a copy for the
                 other CPU and a copy with an import it does not provide
 Prints what is wrong and exits 1, or exits 0."""
@@ -57,8 +66,11 @@ class Host:
         command = [*self.launcher, self.args.driver, self.path(mex or self.args.mex), *options]
         return run_host(command, "through the host " + " ".join(options), accept)
 
-    def native(self, *options):
-        return run_host([self.args.native_driver, self.args.native_mex, *options], "natively " + " ".join(options))
+    def native(self, *options, function="Calvorin"):
+        mex = self.args.native_mex
+        if function != "Calvorin":
+            mex = os.path.join(os.path.dirname(mex), function + ".mexa64")
+        return run_host([self.args.native_driver, mex, *options], "natively " + " ".join(options))
 
 
 def run_host(command, what, accept=(0,)):
@@ -164,14 +176,18 @@ ARGUMENT_CHECKS = [
 ]
 
 
+def release_line(host):
+    return f"api: 0x{host.args.release:X} 0x{API_VERSION:08X}"
+
+
 def check_examples(host):
-    release_line = f"api: 0x{host.args.release:X} 0x{API_VERSION:08X}"
+    release = release_line(host)
     cases = ARGUMENT_CHECKS + [(["--matrix", rows], expected) for _, rows, expected in worked_examples(host.args.examples)]
     problems = []
     for options, expected in cases:
         _, lines = host.run(*options)
-        if release_line not in lines:
-            problems.append(f"{options}: no '{release_line}' in\n" + "\n".join(lines))
+        if release not in lines:
+            problems.append(f"{options}: no '{release}' in\n" + "\n".join(lines))
         if result(lines) != expected:
             problems.append(f"{options}: gave {result(lines)}, expected {expected}")
     return problems
@@ -305,6 +321,83 @@ def check_loader(host):
     return problems
 
 
+# --- The other MEX-files -----------------------------------------------------
+SELECT_P = "1 9; 2 4; 5 2; 9 1; 9 9; 10 3"
+CROWDING_P = "1 9; 2 4; 5 2; 9 1; 9 9"
+# Rows 3 and 5 violate by 1 in all, row 6 by 3; negative values are no
+# violation.
+VIOLATION = "0 -1; 0 0; 0.5 0.5; -2 0; 1 0; 3 -1"
+
+
+def double(rows, text):
+    return f"double {rows}x1 [{'; '.join(text.split())}]"
+
+
+# (function, driver options, the lines the caller sees), from the help texts.
+SELECTION_CASES = [
+    ("calvorin_ranks", ["--in", "cell", "1;2 | 3 | 4", "--outputs", "1"],
+     [f"output 1: {double(4, '1 1 2 3')}"]),
+    ("calvorin_ranks", ["--in", "cell", "1;1", "--outputs", "1"],
+     ["error: calvorin_ranks: FRONTS must hold the row numbers 1 to 2, each exactly once (1 stands twice)",
+      "identifier: calvorin:ranks:rows"]),
+    ("calvorin_crowding", ["--in", "double", CROWDING_P, "--in", "cell", "1;2;3;4 | 5", "--outputs", "2"],
+     [f"output 1: {double(5, 'Inf 1.375 1.25 Inf Inf')}", f"output 2: {double(5, '1 1 1 1 2')}"]),
+    ("calvorin_crowding", ["--in", "double", CROWDING_P, "--in", "cell", "1;2;3;4", "--outputs", "1"],
+     ["error: calvorin_crowding: P has 5 rows but FRONTS holds 4 row numbers",
+      "identifier: calvorin:crowding:rowCount"]),
+    ("calvorin_select", ["--in", "double", SELECT_P, "--in", "double", "3", "--outputs", "3"],
+     [f"output 1: {double(3, '1 4 2')}", f"output 2: {double(6, '1 1 1 1 2 2')}",
+      f"output 3: {double(6, 'Inf 1.375 1.25 Inf Inf Inf')}"]),
+    ("calvorin_select", ["--in", "double", SELECT_P, "--in", "double", "4", "--in", "char", "Violation",
+                         "--in", "double", VIOLATION, "--outputs", "3"],
+     [f"output 1: {double(4, '1 2 4 3')}", f"output 2: {double(6, '1 1 2 1 2 3')}",
+      f"output 3: {double(6, 'Inf 2 Inf Inf Inf Inf')}"]),
+    ("calvorin_select", ["--in", "double", SELECT_P, "--in", "double", "7", "--outputs", "1"],
+     ["error: calvorin_select: N must be a whole number from 0 to 6, the number of rows of P",
+      "identifier: calvorin:select:survivors"]),
+]
+
+
+def outputs_or_error(lines):
+    return [line for line in lines if line.startswith(("output ", "error:", "identifier:"))]
+
+
+def check_selection(host):
+    """Each case once, with the release and API version each file reports,
+    and each allocation of a case that returns failing in turn; the driver
+    exits 1 on anything left behind or malformed."""
+    problems = []
+    functions = dict(host.args.also)
+    for name in sorted(set(functions) - {case[0] for case in SELECTION_CASES}):
+        problems.append(f"{name}: no worked cases here")
+    for function, options, expected in SELECTION_CASES:
+        if function not in functions:
+            problems.append(f"{function}: no MEX-file given (--also {function}=FILE)")
+            continue
+        refusal = expected[0].startswith("error:")
+        code, lines = host.run(*options, *([] if refusal else ["--sweep"]), mex=functions[function], accept=(0, 1))
+        if outputs_or_error(lines)[:len(expected)] != expected or release_line(host) not in lines:
+            problems.append(f"{function} {options}: gave {outputs_or_error(lines)}, expected {expected} "
+                            f"after '{release_line(host)}'")
+        swept = refusal or all(any(line.endswith(text) for line in lines)
+                               for text in (f"all clean, {HOST_MEMORY}", "sweep: the result afterwards is unchanged"))
+        if code != 0 or not swept:
+            problems.append(f"{function} {options}: exit {code}\n" + "\n".join(lines))
+    if "calvorin_select" in functions:
+        for rows, columns, seed in ((3000, 2, 1), (2000, 5, 3)):
+            path = write_population(host, f"select-{rows}x{columns}.txt", random_rows(rows, columns, seed))
+            call = ["--in", "double", str(rows // 2), "--outputs", "3"]
+            code, through_host = host.run("--in", "file", host.path(path), *call, mex=functions["calvorin_select"],
+                                          accept=(0, 1))
+            _, native = host.native("--in", "file", path, *call, function="calvorin_select")
+            if code != 0:
+                problems.append(f"calvorin_select on {path}: exit {code}\n" + "\n".join(
+                    line for line in through_host if not line.startswith("output ")))
+            elif not outputs_or_error(native) or outputs_or_error(through_host) != outputs_or_error(native):
+                problems.append(f"calvorin_select on {path}: through the host and natively differ")
+    return problems
+
+
 CHECKS = {
     "prefix": check_prefix,
     "examples": check_examples,
@@ -313,6 +406,7 @@ CHECKS = {
     "sweep": check_sweep,
     "single_front": check_single_front,
     "loader": check_loader,
+    "selection": check_selection,
 }
 
 
@@ -322,6 +416,8 @@ def main():
     parser.add_argument("--release", required=True, type=release_number)
     parser.add_argument("--driver", required=True)
     parser.add_argument("--mex", required=True)
+    parser.add_argument("--also", action="append", default=[], type=lambda text: tuple(text.split("=", 1)),
+                        help="NAME=FILE: another MEX-file of the platform")
     launcher = parser.add_mutually_exclusive_group()
     launcher.add_argument("--wine")
     launcher.add_argument("--qemu")

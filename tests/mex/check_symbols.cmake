@@ -1,11 +1,11 @@
-# cmake -DNM=<nm> -DFILE=<MEX file> -DEXPORTS=<a,b> -DIMPORTS=<c,d> -P check_symbols.cmake
-# The MEX file exports exactly EXPORTS and imports from the MEX interface
-# (names beginning mx or mex) some of IMPORTS and nothing else: each MEX-file
-# calls its own part of the list.
-function(dynamic_symbols variable mode)
-  execute_process(COMMAND ${NM} -D ${mode} ${FILE} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+# cmake -DNM=<nm> -DFILES=<MEX file,...> -DEXPORTS=<a,b> -DIMPORTS=<c,d> -P check_symbols.cmake
+# Each MEX file exports exactly EXPORTS and imports from the MEX interface
+# (names beginning mx or mex) only functions of IMPORTS, and every one of
+# IMPORTS is imported by one of the files.
+function(dynamic_symbols file variable mode)
+  execute_process(COMMAND ${NM} -D ${mode} ${file} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "${NM} failed on ${FILE}")
+    message(FATAL_ERROR "${NM} failed on ${file}")
   endif()
   string(REPLACE "\n" ";" lines "${listing}")
   set(names)
@@ -19,19 +19,29 @@ function(dynamic_symbols variable mode)
   set(${variable} ${names} PARENT_SCOPE)
 endfunction()
 
+string(REPLACE "," ";" FILES "${FILES}")
 string(REPLACE "," ";" EXPORTS "${EXPORTS}")
 string(REPLACE "," ";" IMPORTS "${IMPORTS}")
 list(SORT EXPORTS)
 list(SORT IMPORTS)
 
-dynamic_symbols(exported --defined-only)
-if(NOT exported STREQUAL EXPORTS)
-  message(FATAL_ERROR "${FILE} exports ${exported}, not ${EXPORTS}")
-endif()
-dynamic_symbols(undefined --undefined-only)
-list(FILTER undefined INCLUDE REGEX "^mx|^mex")
-set(foreign ${undefined})
-list(REMOVE_ITEM foreign ${IMPORTS})
-if(NOT undefined OR foreign)
-  message(FATAL_ERROR "${FILE} imports ${undefined}, not only of ${IMPORTS}")
+set(unused ${IMPORTS})
+foreach(file ${FILES})
+  dynamic_symbols(${file} exported --defined-only)
+  if(NOT exported STREQUAL EXPORTS)
+    message(FATAL_ERROR "${file} exports ${exported}, not ${EXPORTS}")
+  endif()
+  dynamic_symbols(${file} undefined --undefined-only)
+  list(FILTER undefined INCLUDE REGEX "^mx|^mex")
+  set(unlisted ${undefined})
+  list(REMOVE_ITEM unlisted ${IMPORTS})
+  if(unlisted)
+    message(FATAL_ERROR "${file} imports ${unlisted}, which are not among ${IMPORTS}")
+  endif()
+  if(undefined)
+    list(REMOVE_ITEM unused ${undefined})
+  endif()
+endforeach()
+if(unused)
+  message(FATAL_ERROR "No MEX file imports ${unused}")
 endif()

@@ -270,6 +270,7 @@ function check_against_reference(P, n, what)
     [expected_d, expected_rank] = reference_crowding(P, given{1});
     same(d, expected_d, [what ': crowding']);
     same(rank, expected_rank, [what ': ranks from calvorin_crowding']);
+    same(calvorin_crowding(P, given{1}), expected_d, [what ': crowding alone']);
   end
   for survivors = unique([0, n, rows(P)])
     [chosen, rank, d] = calvorin_select(P, survivors);

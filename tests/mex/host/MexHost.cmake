@@ -29,16 +29,20 @@ function(calvorin_add_mex_host output)
   endforeach()
 endfunction()
 
-# calvorin_host_gateway(<target> <core> <output dir> [HOST_MEMORY] [sources...]):
-# the gateway as the MATLAB deliverables build it, linked against the host's
-# libmx and libmex as a plain loadable module.
+# calvorin_host_gateway(<target> <core> <output dir> [FUNCTION <name>]
+# [HOST_MEMORY] [sources...]): the gateway of the MEX-file <name> (Calvorin
+# unless named) as the MATLAB deliverables build it, linked against the
+# host's libmx and libmex as a plain loadable module.
 function(calvorin_host_gateway target core output)
-  cmake_parse_arguments(ARG "HOST_MEMORY" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "HOST_MEMORY" "FUNCTION" "" ${ARGN})
+  if(NOT ARG_FUNCTION)
+    set(ARG_FUNCTION Calvorin)
+  endif()
   add_library(${target} MODULE ${ARG_UNPARSED_ARGUMENTS})
   if(ARG_HOST_MEMORY)
-    calvorin_add_gateway(${target} HOST_MEMORY)
+    calvorin_add_gateway(${target} FUNCTION ${ARG_FUNCTION} HOST_MEMORY)
   else()
-    calvorin_add_gateway(${target})
+    calvorin_add_gateway(${target} FUNCTION ${ARG_FUNCTION})
   endif()
   set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${output})
   target_link_libraries(${target} PRIVATE ${core} calvorin_host_mx calvorin_host_mex)

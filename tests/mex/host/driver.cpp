@@ -18,7 +18,7 @@
 // That input, given --inputs times, is Calvorin's matrix, and the outputs are
 // read as Calvorin's. Any other MEX-file's inputs are given one by one, in
 // order, and its outputs are printed as they are ("output 1: double 3x1 [1;
-// 4; 2]"):
+// 4; 2]"); an error's identifier follows its message ("identifier: ...").
 //   --in double|single|int32|logical "<rows>"   a matrix, rows as for --matrix ("" is 0x0)
 //   --in file <text file>                        a double matrix read from a file
 //   --in char <text>                             a character row
@@ -254,8 +254,8 @@ mxArray *makeInput(const Input &input) {
     return array;
 }
 
-// Any array as "double 2x1 [1; 2]", "char 1x3 'abc'" or "cell 2x1 {...}":
-// class, size, then the elements row by row.
+// Any array as its class and size, then a double's values or a cell's
+// elements row by row: "double 2x1 [1; 2]", "cell 1x2 {double 0x0 [], unset}".
 std::string describe(const mxArray *array) {
     if (array == nullptr) return "unset";
     const char *names[] = {"double", "single", "int32", "logical", "char", "cell"};
@@ -277,7 +277,9 @@ std::string describe(const mxArray *array) {
     const double *values = mxGetPr(array);
     text += " [";
     for (size_t r = 0; r < rows; ++r) {
-        for (size_t c = 0; c < columns; ++c) text += (r > 0 && c == 0 ? "; " : c > 0 ? " " : "") + number(values[c * rows + r]);
+        for (size_t c = 0; c < columns; ++c) {
+            text += (r > 0 && c == 0 ? "; " : c > 0 ? " " : "") + number(values[c * rows + r]);
+        }
     }
     return text + "]";
 }
@@ -337,10 +339,13 @@ Outcome callOnce(MexFunction mexFunction, const CoreCounter &core, const std::ve
         // Every output asked for is set, and nothing beyond them.
         outcome.wellFormed = outcome.outputsSet == call.outputs || (call.outputs == 0 && outcome.outputsSet <= 1);
         for (int i = 0; i < slots; ++i) {
-            if (outputs[i] != nullptr) outcome.result += "output " + std::to_string(i + 1) + ": " + describe(outputs[i]) + "\n";
+            if (outputs[i] == nullptr) continue;
+            outcome.result += "output " + std::to_string(i + 1) + ": " + describe(outputs[i]) + "\n";
         }
     } else {
         outcome.result = std::string("error: ") + message + "\n";
+        const char *identifier = hostErrorIdentifier();
+        if (*identifier != '\0') outcome.result += std::string("identifier: ") + identifier + "\n";
     }
 
     // What MATLAB does after a call: the outputs (or, after an error, whatever
@@ -421,11 +426,9 @@ Input parseInput(const std::string &kind, const std::string &text) {
             std::string element = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
             Input cell;
             size_t first = element.find_first_not_of(' ');
-            if (first != std::string::npos && element.compare(first, element.find_last_not_of(' ') + 1 - first, "-") == 0) {
-                cell.unset = true;
-            } else {
-                parseRows(element, &cell);
-            }
+            size_t last = element.find_last_not_of(' ');
+            cell.unset = first != std::string::npos && element.substr(first, last + 1 - first) == "-";
+            if (!cell.unset) parseRows(element, &cell);
             input.cells.push_back(cell);
             if (bar == std::string::npos) break;
             start = bar + 1;
@@ -559,7 +562,8 @@ int main(int argc, char **argv) {
     if (doSweep) {
         ok = sweep(mexFunction, core, given, call, calvorin, "host allocations", first.hostAllocations, true) && ok;
         if (core.present()) {
-            ok = sweep(mexFunction, core, given, call, calvorin, "core allocations", first.coreAllocations, false) && ok;
+            ok = sweep(mexFunction, core, given, call, calvorin, "core allocations", first.coreAllocations, false) &&
+                 ok;
         }
         Outcome again = callOnce(mexFunction, core, given, call, brief, calvorin);
         if (again.result == first.result && clean(again)) {

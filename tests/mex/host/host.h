@@ -24,9 +24,8 @@ typedef enum HostClass {
     HOST_CELL
 } HostClass;
 
-// libmx functions the gateway does not call but a caller does.
+// libmx functions the gateways do not call but a caller does.
 mxArray *mxDuplicateArray(const mxArray *array);
-void mxDestroyArray(mxArray *array);
 
 // libmx, for the driver. Arrays made here are live like any other, and are
 // not the call's. A matrix too large to hold is made without storage: only

@@ -1,12 +1,14 @@
-% The Octave package as a user installs it: pkg install builds Calvorin.mex
-% from the tarball's sources with this Octave's own mkoctfile, pkg load puts
-% it and its help on the path, it sorts as the native build does, and pkg
-% uninstall leaves nothing behind. A package that does not compile is refused
-% and leaves nothing installed.
+% The Octave package as a user installs it: pkg install builds every MEX-file
+% of mex/mexfiles.txt from the tarball's sources with this Octave's own
+% mkoctfile, also where the temporary folder's name holds a blank (TMPDIR:
+% the test's caller sets it so); pkg load puts them and their help on the
+% path, Calvorin sorts as the native build does, and pkg uninstall leaves
+% nothing behind. A package that does not compile is refused and leaves
+% nothing installed.
 % Usage: octave-cli package_test.m <calvorin-<version>.tar.gz> <folder holding
 %        the native build's Calvorin.mex> <version> <scratch folder>
-%        <table of worked examples>
-[tarball, native, version, scratch, examples_table] = argv(){1:5};
+%        <table of worked examples> <mex/mexfiles.txt>
+[tarball, native, version, scratch, examples_table, mex_list] = argv(){1:6};
 addpath(fileparts(mfilename('fullpath')));
 
 [status, ~] = system('make --version');
@@ -18,9 +20,8 @@ end
 prefix = fullfile(scratch, 'prefix');
 mkdir(prefix);
 % pkg unpacks, and mkoctfile compiles, in the temporary folder.
-if ~isempty(getenv('TMPDIR'))
-  mkdir(getenv('TMPDIR'));
-end
+assert(any(getenv('TMPDIR') == ' '), 'TMPDIR must name a folder whose name holds a blank');
+mkdir(getenv('TMPDIR'));
 % The package lists of this machine and user are neither read nor written.
 pkg('prefix', prefix, prefix);
 pkg('local_list', fullfile(prefix, 'octave_packages'));
@@ -49,6 +50,14 @@ assert(strncmp(location, prefix, numel(prefix)) && strcmp(location(end - 3:end),
        ['Calvorin is not the package''s MEX-file: ' location]);
 for name = {'plot_fronts', 'calvorin_ranks', 'calvorin_crowding', 'calvorin_select'}
   assert(strncmp(which(name{1}), prefix, numel(prefix)), [name{1} ' is not the package''s']);
+end
+% Every MEX-file, with its help text beside it.
+entries = regexp(regexprep(fileread(mex_list), '#[^\n]*', ''), '^\s*(\w+)', 'tokens', 'lineanchors');
+for entry = entries
+  name = entry{1}{1};
+  [folder, ~, extension] = fileparts(which(name));
+  assert(strcmp(extension, '.mex') && strncmp(folder, prefix, numel(prefix)), [name ' is not the package''s MEX-file']);
+  assert(exist(fullfile(folder, [name '.m']), 'file') == 2, [name '.m is not beside ' name '.mex']);
 end
 % The functions are listed in the package's INDEX, as pkg describe shows.
 listed = pkg('describe', 'calvorin');
@@ -104,7 +113,7 @@ check_prefix_empty(prefix, 'after pkg uninstall');
 broken = fullfile(scratch, 'broken');
 top = ['calvorin-' version];
 untar(tarball, broken);
-file = fopen(fullfile(broken, top, 'src', 'gateway.cpp'), 'a');
+file = fopen(fullfile(broken, top, 'src', 'mex', 'gateway.cpp'), 'a');
 fputs(file, "\nthis line is not C++\n");
 fclose(file);
 tar(fullfile(scratch, [top '.tar']), top, broken);
