@@ -30,6 +30,9 @@ extern const std::array<Peer, kPeerCount> kPeers;
 
 // The reference probe runs in this process, where no timeout can stop it:
 // it is skipped above this many rows unless --reference-max-n says otherwise.
+// Where it compares most pairs (the chains, one front) it takes minutes at
+// 10^5 rows and far longer above (`calvorin-bench --tables sizes
+// --reference-max-n 1e6`).
 const int32_t kReferenceLargestN = 100000;
 
 #endif
