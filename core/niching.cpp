@@ -1,0 +1,369 @@
+#include "niching.h"
+
+#include "memory.h"
+#include "selectionparts.h"
+
+// DEAP's selNSGA3 is the executable reference for every step but two, where
+// it departs from the paper's algorithm:
+//   - normalisation divides the objectives, translated by the ideal point, by
+//     the intercepts of the same translated hyperplane; DEAP subtracts the
+//     ideal point from those intercepts a second time, which changes the
+//     result whenever the ideal point is not zero;
+//   - niching takes each row at most once; DEAP draws a niche's member from
+//     all of its rows, taken ones included, so that a row can be chosen twice.
+
+namespace {
+
+inline const double *rowOf(const NicheCandidates *c, int32_t i) { return c->values + (c->considered[i] - 1); }
+
+inline double value(const NicheCandidates *c, int32_t i, int32_t m) {
+    return rowOf(c, i)[(size_t)m * (size_t)c->rows];
+}
+
+inline bool finiteValue(double x) { return x - x == 0.0; }
+
+bool finiteRow(const NicheCandidates *c, int32_t i) {
+    for (int32_t m = 0; m < c->columns; ++m)
+        if (!finiteValue(value(c, i, m))) return false;
+    return true;
+}
+
+inline double absolute(double x) { return x < 0 ? -x : x; }
+
+// The achievement scalarising function of point p (its objectives stride
+// apart) for objective axis, as DEAP computes it: the others weighted 1e6.
+double achievement(const double *p, size_t stride, const double *ideal, int32_t columns, int32_t axis) {
+    double largest = 0;
+    for (int32_t m = 0; m < columns; ++m) {
+        double term = p[(size_t)m * stride] - ideal[m];
+        if (m != axis) term *= 1e6;
+        if (m == 0 || term > largest) largest = term;
+    }
+    return largest;
+}
+
+// Solves a x = b in place (a: n x n, column-major; x replaces b) by Gaussian
+// elimination with partial pivoting, as LAPACK's dgesv does; false when a
+// pivot is zero.
+bool solve(double *a, double *b, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) {
+        int32_t pivot = k;
+        for (int32_t i = k + 1; i < n; ++i)
+            if (absolute(a[i + k * n]) > absolute(a[pivot + k * n])) pivot = i;
+        if (a[pivot + k * n] == 0.0) return false;
+        if (pivot != k) {
+            for (int32_t j = 0; j < n; ++j) {
+                double t = a[k + j * n];
+                a[k + j * n] = a[pivot + j * n];
+                a[pivot + j * n] = t;
+            }
+            double t = b[k];
+            b[k] = b[pivot];
+            b[pivot] = t;
+        }
+        for (int32_t i = k + 1; i < n; ++i) {
+            double factor = a[i + k * n] / a[k + k * n];
+            for (int32_t j = k + 1; j < n; ++j) a[i + j * n] -= factor * a[k + j * n];
+            b[i] -= factor * b[k];
+        }
+    }
+    for (int32_t k = n - 1; k >= 0; --k) {
+        double sum = b[k];
+        for (int32_t j = k + 1; j < n; ++j) sum -= a[k + j * n] * b[j];
+        b[k] = sum / a[k + k * n];
+    }
+    return true;
+}
+
+enum Plane { PLANE_FITS, PLANE_DEPENDENT, PLANE_OUTSIDE };
+
+// Where the hyperplane through the extreme points, translated by the ideal
+// point, meets each axis (divisor), and whether DEAP would take it: the
+// system solves, its solution fits (numpy.allclose), every intercept exceeds
+// 1e-6 and none lies beyond the worst point.
+Plane hyperplane(const NicheMemory *memory, int32_t columns, double *work, double *divisor) {
+    double *a = work;
+    double *x = work + (size_t)columns * columns;
+    for (int32_t i = 0; i < columns; ++i) {
+        for (int32_t m = 0; m < columns; ++m)
+            a[i + m * columns] = memory->extremes[i + m * columns] - memory->ideal[m];
+        x[i] = 1.0;
+    }
+    if (!solve(a, x, columns)) return PLANE_DEPENDENT;
+    bool fits = true;
+    for (int32_t i = 0; i < columns; ++i) {
+        double sum = 0;
+        for (int32_t m = 0; m < columns; ++m) sum += (memory->extremes[i + m * columns] - memory->ideal[m]) * x[m];
+        // numpy.allclose's defaults, rtol 1e-5 and atol 1e-8, against 1.
+        if (!(absolute(sum - 1.0) <= 1e-8 + 1e-5)) fits = false;
+    }
+    for (int32_t m = 0; m < columns; ++m) {
+        divisor[m] = 1.0 / x[m];
+        if (divisor[m] <= 1e-6 || divisor[m] + memory->ideal[m] > memory->worst[m]) fits = false;
+    }
+    return fits ? PLANE_FITS : PLANE_OUTSIDE;
+}
+
+}  // namespace
+
+extern "C" void calvorinIdealAndWorst(const NicheCandidates *candidates, NicheMemory *memory) {
+    for (int32_t i = 0; i < candidates->count; ++i) {
+        if (!finiteRow(candidates, i)) continue;
+        for (int32_t m = 0; m < candidates->columns; ++m) {
+            double v = value(candidates, i, m);
+            if (v < memory->ideal[m]) memory->ideal[m] = v;
+            if (v > memory->worst[m]) memory->worst[m] = v;
+        }
+    }
+}
+
+extern "C" bool calvorinExtremePoints(const NicheCandidates *candidates, NicheMemory *memory) {
+    const int32_t columns = candidates->columns;
+    const size_t square = (size_t)columns * columns;
+    // The memory's extremes compete until every objective is decided.
+    double *found = (double *)calvorinAllocateMemory(square * sizeof(double));
+    if (found == nullptr) return false;
+    bool any = true;
+    for (int32_t axis = 0; axis < columns && any; ++axis) {
+        const double *point = nullptr;
+        size_t stride = 0;
+        double least = 0;
+        for (int32_t i = 0; i < candidates->count; ++i) {
+            if (!finiteRow(candidates, i)) continue;
+            double s = achievement(rowOf(candidates, i), (size_t)candidates->rows, memory->ideal, columns, axis);
+            if (point == nullptr || s < least) {
+                point = rowOf(candidates, i);
+                stride = (size_t)candidates->rows;
+                least = s;
+            }
+        }
+        for (int32_t e = 0; memory->hasExtremes && e < columns; ++e) {
+            double s = achievement(memory->extremes + e, (size_t)columns, memory->ideal, columns, axis);
+            if (point == nullptr || s < least) {
+                point = memory->extremes + e;
+                stride = (size_t)columns;
+                least = s;
+            }
+        }
+        any = point != nullptr;
+        for (int32_t m = 0; any && m < columns; ++m) found[axis + (size_t)m * columns] = point[(size_t)m * stride];
+    }
+    if (any) {
+        for (size_t i = 0; i < square; ++i) memory->extremes[i] = found[i];
+        memory->hasExtremes = true;
+    }
+    calvorinReleaseMemory(found);
+    return true;
+}
+
+extern "C" bool calvorinIntercepts(const NicheCandidates *candidates, const NicheMemory *memory, double *divisor) {
+    const int32_t columns = candidates->columns;
+    Plane plane = PLANE_DEPENDENT;
+    if (memory->hasExtremes) {
+        double *work = (double *)calvorinAllocateMemory(((size_t)columns * columns + columns) * sizeof(double));
+        if (work == nullptr) return false;
+        plane = hyperplane(memory, columns, work, divisor);
+        calvorinReleaseMemory(work);
+    }
+    if (plane == PLANE_DEPENDENT) {
+        for (int32_t m = 0; m < columns; ++m) divisor[m] = memory->worst[m] - memory->ideal[m];
+    } else if (plane == PLANE_OUTSIDE) {
+        for (int32_t m = 0; m < columns; ++m) divisor[m] = -__builtin_inf();
+        for (int32_t i = 0; i < candidates->count; ++i) {
+            if (!finiteRow(candidates, i)) continue;
+            for (int32_t m = 0; m < columns; ++m)
+                if (value(candidates, i, m) > divisor[m]) divisor[m] = value(candidates, i, m);
+        }
+        for (int32_t m = 0; m < columns; ++m) divisor[m] -= memory->ideal[m];
+    }
+    // An objective that does not vary among the candidates normalises to 0
+    // whatever it is divided by.
+    for (int32_t m = 0; m < columns; ++m)
+        if (!(divisor[m] > 0) || !finiteValue(divisor[m])) divisor[m] = 1.0;
+    return true;
+}
+
+extern "C" void calvorinAssociate(const NicheCandidates *candidates, const double *ideal, const double *divisor,
+                                  const ReferenceSet *reference, int32_t *niche, double *distance) {
+    const int32_t columns = candidates->columns;
+    for (int32_t i = 0; i < candidates->count; ++i) {
+        niche[i] = -1;
+        distance[i] = __builtin_inf();
+        if (!finiteRow(candidates, i)) continue;
+        for (int32_t h = 0; h < reference->count; ++h) {
+            const double *z = reference->points + h;
+            const size_t stride = (size_t)reference->count;
+            // As DEAP: the projection's length along z, then the distance
+            // from the point to its foot on the line.
+            double norm = 0, along = 0;
+            for (int32_t m = 0; m < columns; ++m) {
+                double zm = z[(size_t)m * stride];
+                norm += zm * zm;
+                along += (value(candidates, i, m) - ideal[m]) / divisor[m] * zm;
+            }
+            norm = __builtin_sqrt(norm);
+            along /= norm;
+            double squared = 0;
+            for (int32_t m = 0; m < columns; ++m) {
+                double foot = along * z[(size_t)m * stride] / norm;
+                double gap = foot - (value(candidates, i, m) - ideal[m]) / divisor[m];
+                squared += gap * gap;
+            }
+            double d = __builtin_sqrt(squared);
+            if (niche[i] < 0 || d < distance[i]) {
+                niche[i] = h;
+                distance[i] = d;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The cut front's rows by niche: niche j's not yet taken are
+// member[first[j] ... first[j] + left[j] - 1], positions in considered.
+struct NicheLists {
+    int32_t *first;
+    int32_t *left;
+    int32_t *count;  // members so far: whole fronts and rows taken
+    int32_t *member;
+    int32_t *visit;  // the niches of one round
+};
+
+inline int32_t drawBelow(const double *draws, int32_t *used, int32_t bound) {
+    int32_t k = (int32_t)(draws[(*used)++] * bound);
+    return k < bound ? k : bound - 1;
+}
+
+// Takes one row of niche j: its nearest while it has no member, else a random
+// one; returns its position in considered.
+int32_t takeFrom(NicheLists *lists, int32_t j, const double *distance, const double *draws, int32_t *used) {
+    int32_t *rows = lists->member + lists->first[j];
+    int32_t k = 0;
+    if (lists->count[j] == 0) {
+        for (int32_t i = 1; i < lists->left[j]; ++i)
+            if (distance[rows[i]] < distance[rows[k]]) k = i;
+    } else {
+        k = drawBelow(draws, used, lists->left[j]);
+    }
+    int32_t taken = rows[k];
+    rows[k] = rows[--lists->left[j]];
+    ++lists->count[j];
+    return taken;
+}
+
+}  // namespace
+
+extern "C" bool calvorinNiche(const NicheCandidates *candidates, const int32_t *niche, const double *distance,
+                              int32_t referenceCount, int32_t pick, const double *draws, int32_t *picked) {
+    const int32_t h = referenceCount;
+    const int32_t cut = candidates->count - candidates->cutStart;
+    int32_t *block = (int32_t *)calvorinAllocateZeroed((size_t)4 * h + (size_t)cut + 1, sizeof(int32_t));
+    if (block == nullptr) return false;
+    NicheLists lists = {block, block + h, block + 2 * (size_t)h, block + 4 * (size_t)h, block + 3 * (size_t)h};
+    for (int32_t i = 0; i < candidates->cutStart; ++i)
+        if (niche[i] >= 0) ++lists.count[niche[i]];
+    for (int32_t i = candidates->cutStart; i < candidates->count; ++i)
+        if (niche[i] >= 0) ++lists.left[niche[i]];
+    for (int32_t j = 1; j < h; ++j) lists.first[j] = lists.first[j - 1] + lists.left[j - 1];
+    for (int32_t j = 0; j < h; ++j) lists.left[j] = 0;
+    for (int32_t i = candidates->cutStart; i < candidates->count; ++i)
+        if (niche[i] >= 0) lists.member[lists.first[niche[i]] + lists.left[niche[i]]++] = i;
+
+    int32_t taken = 0, used = 0;
+    while (taken < pick) {
+        // One round: the niches that still hold rows, with the fewest members.
+        int32_t fewest = -1, round = 0;
+        for (int32_t j = 0; j < h; ++j) {
+            if (lists.left[j] == 0) continue;
+            if (fewest < 0 || lists.count[j] < fewest) {
+                fewest = lists.count[j];
+                round = 0;
+            }
+            if (lists.count[j] == fewest) lists.visit[round++] = j;
+        }
+        if (round == 0) break;
+        // Visited in a random order, drawn as each is taken (a partial
+        // Fisher-Yates shuffle), as many as are still wanted.
+        for (int32_t v = 0; v < round && taken < pick; ++v) {
+            int32_t k = v + drawBelow(draws, &used, round - v);
+            int32_t j = lists.visit[k];
+            lists.visit[k] = lists.visit[v];
+            lists.visit[v] = j;
+            picked[taken++] = candidates->considered[takeFrom(&lists, j, distance, draws, &used)];
+        }
+    }
+    for (int32_t i = candidates->cutStart; i < candidates->count && taken < pick; ++i)
+        if (niche[i] < 0) picked[taken++] = candidates->considered[i];
+    calvorinReleaseMemory(block);
+    return true;
+}
+
+extern "C" bool calvorinNicheSurvivors(const NicheCandidates *candidates, const ReferenceSet *reference,
+                                       NicheMemory *memory, int32_t pick, const double *draws, int32_t *picked,
+                                       double *distance) {
+    const int32_t count = candidates->count;
+    const int32_t columns = candidates->columns;
+    void *block = calvorinAllocateMemory((size_t)count * (sizeof(int32_t) + sizeof(double)) +
+                                         (size_t)columns * sizeof(double));
+    if (block == nullptr) return false;
+    double *lineDistance = (double *)block;
+    double *divisor = lineDistance + count;
+    int32_t *niche = (int32_t *)(divisor + columns);
+    calvorinIdealAndWorst(candidates, memory);
+    bool done = calvorinExtremePoints(candidates, memory) && calvorinIntercepts(candidates, memory, divisor);
+    if (done) {
+        calvorinAssociate(candidates, memory->ideal, divisor, reference, niche, lineDistance);
+        done = calvorinNiche(candidates, niche, lineDistance, reference->count, pick, draws, picked);
+    }
+    if (done)
+        for (int32_t i = 0; i < count; ++i) distance[candidates->considered[i] - 1] = lineDistance[i];
+    calvorinReleaseMemory(block);
+    return done;
+}
+
+extern "C" SelectOutcome calvorinSelectReference(const double *values, int32_t rows, int32_t columns,
+                                                 const double *violation, int32_t violationColumns, int32_t survivors,
+                                                 const ReferenceSet *reference, NicheMemory *memory,
+                                                 const double *draws, int32_t *chosen, int32_t *rank,
+                                                 double *distance) {
+    if (columns < 1 || rows < 0 || survivors < 0 || survivors > rows || (values == nullptr && rows > 0) ||
+        (violation != nullptr && violationColumns < 0) || reference->count < 1)
+        return SELECT_BAD_INPUT;
+    if (rows == 0) return SELECT_DONE;
+    Fronts fronts = {};
+    const bool sorted = violation != nullptr
+                            ? calvorinConstrainedFronts(values, rows, columns, violation, violationColumns, &fronts)
+                            : calvorinParetoFronts(values, rows, columns, &fronts);
+    if (!sorted) return SELECT_OUT_OF_MEMORY;
+    for (int32_t k = 0; k < fronts.count; ++k)
+        for (int32_t i = fronts.start[k]; i < fronts.start[k + 1]; ++i) rank[fronts.members[i] - 1] = k + 1;
+    for (int32_t r = 0; r < rows; ++r) distance[r] = __builtin_inf();
+    if (survivors == 0) {
+        calvorinReleaseFronts(&fronts);
+        return SELECT_DONE;
+    }
+    // S_t: fronts up to the first that reaches survivors (the cut front, or
+    // the last whole one when they fit exactly).
+    int32_t last = 0;
+    while (fronts.start[last + 1] < survivors) ++last;
+    const int32_t count = fronts.start[last + 1];
+    const int32_t cutStart = count > survivors ? fronts.start[last] : count;
+    // Front by front in ascending row number: where each front's next row goes.
+    int32_t *considered = (int32_t *)calvorinAllocateMemory(((size_t)count + last + 1) * sizeof(int32_t));
+    if (considered == nullptr) {
+        calvorinReleaseFronts(&fronts);
+        return SELECT_OUT_OF_MEMORY;
+    }
+    int32_t *next = considered + count;
+    for (int32_t k = 0; k <= last; ++k) next[k] = fronts.start[k];
+    for (int32_t r = 0; r < rows; ++r)
+        if (rank[r] <= last + 1) considered[next[rank[r] - 1]++] = r + 1;
+    calvorinReleaseFronts(&fronts);
+    for (int32_t i = 0; i < cutStart; ++i) chosen[i] = considered[i];
+    const NicheCandidates candidates = {values, rows, columns, considered, count, cutStart};
+    const bool done = calvorinNicheSurvivors(&candidates, reference, memory, survivors - cutStart, draws,
+                                             chosen + cutStart, distance);
+    calvorinReleaseMemory(considered);
+    return done ? SELECT_DONE : SELECT_OUT_OF_MEMORY;
+}
