@@ -30,7 +30,8 @@ struct Tally {
     bool notChecked = false;  // a peer asked for that could not run
 };
 
-void measureTable(const std::vector<Case> &cases, Bench &bench, bool memory, std::vector<Row> *rows, Tally *tally) {
+void measureTable(const std::vector<Case> &cases, const Bench &bench, bool memory, std::vector<Row> *rows,
+                  Tally *tally) {
     printTableHeader(bench.options, memory);
     // With both streams in one file the rows alone show the progress.
     const bool progress = !sameFile(STDOUT_FILENO, STDERR_FILENO);
@@ -74,9 +75,7 @@ int main(int argc, char **argv) {
     if (o.wants(Table::Optimiser)) {
         makePopulations(o);
         // Populations of hundreds of rows, timed as the table of calls times
-        // them; and a plan of their own, since what was over budget at 10^6
-        // rows says nothing about 400.
-        bench.plan = BudgetPlan(bench.plan.limits());
+        // them.
         bench.perCall = true;
         std::printf("\nPopulations from NSGA-II (DEAP, fixed seed): the parents and offspring that its selection "
                     "sorts, after the uniform workload of the same N and M. Ours, the presort and the reference are "

@@ -12,6 +12,16 @@
 
 namespace {
 
+// A peer still running after this is killed, and its cell says so: at its
+// largest N every peer takes well under it (`calvorin-bench --tables sizes`).
+const double kPeerTimeout = 90;
+// Room for a peer at its largest N (pagmo's dominated lists hold at most
+// N^2 / 2 row numbers, 400 MB at 10^4 rows) and for the interpreter's own
+// start; a runaway peer stops there rather than taking the machine.
+const size_t kPeerAddressSpace = (size_t)8 << 30;
+// The memory probe sorts once; this only guards against a hang.
+const double kMemoryProbeTimeout = 600;
+
 SortRun timeSort(ProbeMethod method, const Workload &w, const RepeatPolicy &repeat) {
     SortRun out;
     std::vector<double> seconds = timeRepeated(
@@ -54,36 +64,21 @@ std::optional<double> timePresort(const Workload &w, const RepeatPolicy &repeat)
     return median(seconds);
 }
 
-Point notRun(int32_t n) { return {n, false, 0, 0, 0}; }
-
-// Times our sort; false when it did not run, with the reason in the row.
-bool measureOurs(const Workload &w, Bench &bench, Row &r) {
-    const Case &c = r.c;
-    Decision plan = bench.plan.plan("ours", kOursGrowth, c.shape, c.m, c.n);
-    if (!plan.run) {
-        r.oursReason = plan.reason;
-        bench.plan.record("ours", c.shape, c.m, notRun(c.n));
-        return false;
-    }
+// Times our sort; false when it could not allocate, with the reason in the row.
+bool measureOurs(const Workload &w, const Bench &bench, Row &r) {
     r.ours = timeSort(PROBE_FAST, w, bench.repeat);
     if (!r.ours.ok) {
         r.oursReason = "allocation failed";
         r.failed = true;
-        bench.plan.record("ours", c.shape, c.m, notRun(c.n));
         return false;
     }
     r.oursRan = true;
-    bench.plan.record("ours", c.shape, c.m, {c.n, true, r.ours.seconds, 0, 0});
     return true;
 }
 
-void measureReference(const Workload &w, Bench &bench, Row &r) {
-    const Case &c = r.c;
-    Decision plan = bench.plan.plan("reference", kReferenceGrowth, c.shape, c.m, c.n);
-    if (bench.options.referenceMaxN > 0 && c.n > bench.options.referenceMaxN) plan = {false, "N above --reference-max-n"};
-    if (!plan.run) {
-        r.referenceReason = plan.reason;
-        bench.plan.record("reference", c.shape, c.m, notRun(c.n));
+void measureReference(const Workload &w, const Bench &bench, Row &r) {
+    if (r.c.n > bench.options.referenceMaxN) {
+        r.referenceReason = "N above " + countText(bench.options.referenceMaxN);
         return;
     }
     SortRun reference = timeSort(PROBE_REFERENCE, w, bench.repeat);
@@ -95,14 +90,13 @@ void measureReference(const Workload &w, Bench &bench, Row &r) {
         r.referenceReason = "allocation failed";
         r.failed = true;
     }
-    bench.plan.record("reference", c.shape, c.m, {c.n, reference.ok, reference.seconds, 0, 0});
 }
 
 // In a fresh process, so that nothing of the benchmark or its peers counts.
 void measureMemory(const Bench &bench, Row &r) {
     const Case &c = r.c;
     ChildResult child = runProgram({bench.memoryProbe, shapeName(c.shape), std::to_string(c.m), std::to_string(c.n)},
-                                   20 * bench.options.budget + 60, 0);
+                                   kMemoryProbeTimeout, 0);
     KeyValues answer;
     const std::string *baseline = nullptr, *peak = nullptr;
     double baselineKiB, peakKiB;
@@ -117,7 +111,7 @@ void measureMemory(const Bench &bench, Row &r) {
     }
 }
 
-void measurePeers(const Workload &w, Bench &bench, Row &r) {
+void measurePeers(const Workload &w, const Bench &bench, Row &r) {
     const Case &c = r.c;
     FrontSets sets = r.ours.fronts;
     for (auto &front : sets) std::sort(front.begin(), front.end());
@@ -138,11 +132,8 @@ void measurePeers(const Workload &w, Bench &bench, Row &r) {
             out.reason = "not built";
             continue;
         }
-        Decision plan = bench.plan.plan(peer.name, peer.growth, c.shape, c.m, c.n);
-        if (!plan.run) {
-            out.reason = plan.reason;
-            out.overBudget = true;
-            bench.plan.record(peer.name, c.shape, c.m, notRun(c.n));
+        if (c.n > bench.options.peerLargestN(p)) {
+            out.reason = "N above " + countText(bench.options.peerLargestN(p));
             continue;
         }
         if (!fileWritten) {
@@ -153,9 +144,7 @@ void measurePeers(const Workload &w, Bench &bench, Row &r) {
             }
             fileWritten = true;
         }
-        out = runPeer(command, peer.startBytes, bench.workloadFile, w.rows, sets, bench.peerBudget);
-        bench.plan.record(peer.name, c.shape, c.m,
-                          {c.n, out.state == PeerOutcome::Ran, out.seconds, out.memoryBytes, out.baseBytes});
+        out = runPeer(command, bench.workloadFile, w.rows, sets, bench.peerLimits);
     }
 }
 
@@ -163,10 +152,9 @@ void measurePeers(const Workload &w, Bench &bench, Row &r) {
 
 Bench::Bench(const Options &o, const std::string &scratch, const std::string &programs)
     : options(o),
-      plan(Limits{o.budget, o.peerMemoryGiB * (double)(1ull << 30)}),
       repeat{o.runs, 1.0},
       // Quick mode checks the peers' answers; one run each is enough for that.
-      peerBudget{{o.quick ? 1 : o.runs, 1.0}, 1.5 * o.budget, (size_t)(o.peerMemoryGiB * (double)(1ull << 30))},
+      peerLimits{{o.quick ? 1 : o.runs, 1.0}, kPeerTimeout, kPeerAddressSpace},
       memoryProbe(programs + "/calvorin-bench-memory"),
 #ifdef CALVORIN_BENCH_PAGMO
       peerPrograms{programs + "/calvorin-bench-pagmo", o.python, o.deapScript},
@@ -188,7 +176,7 @@ std::string compareExact(const SortRun &ours, const SortRun &reference) {
     return "";
 }
 
-Row measureCase(const Case &c, Bench &bench) {
+Row measureCase(const Case &c, const Bench &bench) {
     Row r;
     r.c = c;
     Workload w;

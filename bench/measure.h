@@ -1,5 +1,5 @@
 // Measuring one case: our sort, the reference probe, the presort alone, the
-// peers and peak memory, each within its budget, into one row of the table.
+// peers and peak memory, into one row of the table.
 #ifndef CALVORIN_BENCH_MEASURE_H
 #define CALVORIN_BENCH_MEASURE_H
 
@@ -13,7 +13,6 @@
 #include "options.h"
 #include "peer_table.h"
 #include "peers.h"
-#include "plan.h"
 #include "workload.h"
 
 struct SortRun {
@@ -28,7 +27,7 @@ struct Row {
     Case c;
     std::string workloadError;  // a population that could not be read
     bool oursRan = false;
-    std::string oursReason;
+    std::string oursReason;  // why ours failed
     SortRun ours;
     std::optional<double> presortSeconds;  // empty when the presort could not allocate
     bool referenceRan = false;
@@ -49,18 +48,17 @@ struct Bench {
     Bench(const Options &options, const std::string &scratch, const std::string &programs);
 
     const Options &options;
-    BudgetPlan plan;
     RepeatPolicy repeat;       // for our sorts
     // Ours, the presort and the reference timed as the table of calls times
     // them, for populations too small to time call by call.
     bool perCall = false;
-    PeerBudget peerBudget;
+    PeerLimits peerLimits;
     std::string memoryProbe;   // calvorin-bench-memory
     PeerPrograms peerPrograms;
     std::string workloadFile;  // what the peers read
 };
 
-Row measureCase(const Case &c, Bench &bench);
+Row measureCase(const Case &c, const Bench &bench);
 
 // The optimiser's populations are made once, by DEAP (nsga2_populations.py),
 // when options.populations lacks them; they are the same on every run.

@@ -45,21 +45,19 @@ M = 2;
 rand('state', 20240601);
 P = rand(N, M);
 [calvorinTime, sortrowsTime, count, frontCount] = timeBoth(P, runs);
-printf('Octave %s, uniform N = %d, M = %d, median of %d runs\n', OCTAVE_VERSION, N, M, runs);
-printf('Calvorin(P): %.4f s (%d fronts, %d comparisons)\n', calvorinTime, frontCount, count);
-printf('sortrows(P): %.4f s\n', sortrowsTime);
+printf('### Calvorin(P) against sortrows(P) at 10^6 rows\n\n');
+printf('Octave %s, median of %d runs.\n\n', OCTAVE_VERSION, runs);
 ratio = calvorinTime / sortrowsTime;
 if ratio <= 0.75
   verdict = 'met';
 else
   verdict = 'NOT met';
 end
-printf('Calvorin / sortrows: %.2f (goal: at most 0.75, %s)\n', ratio, verdict);
+printf(['- uniform N = %d, M = %d (%d fronts, %d comparisons): Calvorin(P) %.4f s, sortrows(P) %.4f s, ' ...
+        'ratio %.2f (goal: at most 0.75, %s)\n'], N, M, frontCount, count, calvorinTime, sortrowsTime, ratio, verdict);
 
 v = randperm(N)';
 P = [v, v];
 [calvorinTime, sortrowsTime, count, frontCount] = timeBoth(P, runs);
-printf('\nchain N = %d, M = %d (%d fronts, %d comparisons), median of %d runs\n', N, M, frontCount, count, runs);
-printf('Calvorin(P): %.4f s\n', calvorinTime);
-printf('sortrows(P): %.4f s\n', sortrowsTime);
-printf('Calvorin / sortrows: %.2f\n', calvorinTime / sortrowsTime);
+printf('- chain N = %d, M = %d (%d fronts, %d comparisons): Calvorin(P) %.4f s, sortrows(P) %.4f s, ratio %.2f\n', ...
+       N, M, frontCount, count, calvorinTime, sortrowsTime, calvorinTime / sortrowsTime);

@@ -20,12 +20,11 @@ void printUsage(FILE *out) {
                  "  --n LIST           rows, e.g. 1e3,1e4 (default 1e3,1e4,1e5, and 1e6 for M <= 3\n"
                  "                     and for every M of uniform; the table of calls: 50 to 2000)\n"
                  "  --runs R           timed runs per sort, median reported (default 5, quick 3)\n"
-                 "  --budget S         skip a sort expected to take longer than S s (default 60,\n"
-                 "                     at most 86400); peers are killed after 1.5 S\n"
-                 "  --peer-memory G    memory a peer may use, GiB (default 6, at most 1048576)\n"
-                 "  --peers LIST       pagmo,deap-nd,deap-log (default: all)\n"
+                 "  --peers LIST       pagmo,deap-nd,deap-log (default: all; each skipped above its\n"
+                 "                     largest N: pagmo 10^4, deap-nd 10^3, deap-log 10^4)\n"
+                 "  --peer-max-n N     run every peer up to N rows instead\n"
                  "  --no-peers         time our sort only\n"
-                 "  --reference-max-n N  skip the reference probe above N rows\n"
+                 "  --reference-max-n N  skip the reference probe above N rows (default 10^5)\n"
                  "  --no-memory        do not measure peak memory\n"
                  "  --python PATH      interpreter that has DEAP (default %s)\n"
                  "  --deap-script PATH (default %s)\n"
@@ -65,8 +64,6 @@ bool readCount(const std::string &text, int64_t *out) {
     return true;
 }
 
-bool readPositive(const std::string &text, double *out) { return readNumber(text, out) && *out > 0; }
-
 const char *const kTableNames[kTableCount] = {"sizes", "calls", "optimiser"};
 
 std::string cannotRead(const std::string &option, const std::string &text, const char *what) {
@@ -99,8 +96,8 @@ class Reader {
         if (a == "--no-peers") return noPeers();
         if (a == "--no-memory") return set(&o_->memory, false);
         if (a == "--help" || a == "-h") return a + " goes alone";
-        bool takesValue = a == "--shape" || a == "--m" || a == "--n" || a == "--runs" || a == "--budget" ||
-                          a == "--peer-memory" || a == "--peers" || a == "--reference-max-n" || a == "--python" ||
+        bool takesValue = a == "--shape" || a == "--m" || a == "--n" || a == "--runs" || a == "--peers" ||
+                          a == "--reference-max-n" || a == "--peer-max-n" || a == "--python" ||
                           a == "--deap-script" || a == "--tables" || a == "--populations";
         if (!takesValue) return "unknown option \"" + a + "\"";
         std::string v;
@@ -110,18 +107,10 @@ class Reader {
         if (a == "--n") return counts(a, v, &o_->ns);
         if (a == "--runs") return runs(v);
         if (a == "--tables") return tables(v);
-        if (a == "--budget")
-            return readPositive(v, &o_->budget) && o_->budget <= kMaxBudget
-                       ? ""
-                       : cannotRead(a, v, "seconds above 0, at most 86400");
-        // Beyond this the bytes would not fit the address-space limit's size_t.
-        if (a == "--peer-memory")
-            return readPositive(v, &o_->peerMemoryGiB) && o_->peerMemoryGiB <= kMaxPeerMemoryGiB
-                       ? ""
-                       : cannotRead(a, v, "GiB above 0, at most 1048576");
         if (a == "--peers") return peers(v);
         if (a == "--reference-max-n")
             return readCount(v, &o_->referenceMaxN) ? "" : cannotRead(a, v, "a row count");
+        if (a == "--peer-max-n") return readCount(v, &o_->peerMaxN) ? "" : cannotRead(a, v, "a row count");
         if (a == "--python") return set(&o_->python, v);
         if (a == "--populations") return set(&o_->populations, v);
         return set(&o_->deapScript, v);

@@ -1,4 +1,4 @@
-// The benchmark's command line: what to run and within which budgets.
+// The benchmark's command line: what to run.
 #ifndef CALVORIN_BENCH_OPTIONS_H
 #define CALVORIN_BENCH_OPTIONS_H
 
@@ -20,10 +20,6 @@ std::string defaultPopulations();  // where the optimiser's populations are kept
 enum class Table { Sizes, Calls, Optimiser };
 constexpr int kTableCount = 3;
 
-// The longest --budget, a day, and the largest --peer-memory, a PiB.
-const double kMaxBudget = 86400;
-const double kMaxPeerMemoryGiB = 1048576;
-
 struct Options {
     bool quick = false;
     std::array<bool, kTableCount> table = {true, true, true};  // by Table's order
@@ -31,15 +27,16 @@ struct Options {
     std::vector<int32_t> ms, ns;  // empty: the defaults of the mode
     std::array<bool, kPeerCount> peer = {true, true, true};  // by kPeers' order
     int runs = 0;                 // 0 until parsed: the mode's default
-    double budget = 60;           // seconds one run may be expected to take
-    double peerMemoryGiB = 6;
-    int64_t referenceMaxN = 0;    // 0: no limit but the budget
+    int64_t referenceMaxN = kReferenceLargestN;
+    int64_t peerMaxN = 0;         // 0: each peer's own largest N
     bool memory = true;
     std::string python = defaultPython();
     std::string deapScript = defaultDeapScript();
     std::string populations = defaultPopulations();
 
     bool wants(Table t) const { return table[(size_t)t]; }
+    // Peer p, by kPeers' order, is skipped above this many rows.
+    int64_t peerLargestN(size_t p) const { return peerMaxN > 0 ? peerMaxN : kPeers[p].largestN; }
 };
 
 struct Parsed {

@@ -23,6 +23,7 @@ TEST(OptionParser, ReadsWhatItAccepts) {
              EXPECT_EQ(o.shapes, allShapes());
              EXPECT_TRUE(o.ns.empty());
              EXPECT_EQ(o.peer, (std::array<bool, kPeerCount>{true, true, true}));
+             EXPECT_EQ(o.referenceMaxN, kReferenceLargestN);
          }},
         {{"--quick"}, [](const Options &o) { EXPECT_EQ(o.runs, 3); }},
         {{"--quick", "--runs", "7"}, [](const Options &o) { EXPECT_EQ(o.runs, 7); }},
@@ -34,16 +35,12 @@ TEST(OptionParser, ReadsWhatItAccepts) {
         {{"--m", "2,4"}, [](const Options &o) { EXPECT_EQ(o.ms, (std::vector<int32_t>{2, 4})); }},
         {{"--shape", "chain,nan-one"},
          [](const Options &o) { EXPECT_EQ(o.shapes, (std::vector<Shape>{Shape::Chain, Shape::NaNOne})); }},
-        {{"--budget", "2.5", "--peer-memory", "0.5"}, [](const Options &o) {
-             EXPECT_EQ(o.budget, 2.5);
-             EXPECT_EQ(o.peerMemoryGiB, 0.5);
-         }},
         {{"--peers", "deap-log,pagmo"},
          [](const Options &o) { EXPECT_EQ(o.peer, (std::array<bool, kPeerCount>{true, false, true})); }},
         {{"--no-peers"}, [](const Options &o) { EXPECT_EQ(o.peer, (std::array<bool, kPeerCount>{})); }},
         {{"--reference-max-n", "1e4"}, [](const Options &o) { EXPECT_EQ(o.referenceMaxN, 10000); }},
+        {{"--peer-max-n", "1e5"}, [](const Options &o) { EXPECT_EQ(o.peerMaxN, 100000); }},
         {{"--no-memory"}, [](const Options &o) { EXPECT_FALSE(o.memory); }},
-        {{"--budget", "86400"}, [](const Options &o) { EXPECT_EQ(o.budget, 86400); }},
         {{}, [](const Options &o) { EXPECT_EQ(o.table, (std::array<bool, kTableCount>{true, true, true})); }},
         {{"--tables", "calls,optimiser"},
          [](const Options &o) { EXPECT_EQ(o.table, (std::array<bool, kTableCount>{false, true, true})); }},
@@ -88,15 +85,7 @@ TEST(OptionParser, RefusesWhatItCannotRead) {
         {{"--runs", "0"}, "--runs: cannot read \"0\" as a whole number of runs, at least 1"},
         {{"--runs", "-2"}, "--runs: cannot read \"-2\" as a whole number of runs, at least 1"},
         {{"--runs", "2.5"}, "--runs: cannot read \"2.5\" as a whole number of runs, at least 1"},
-        {{"--budget", "60s"}, "--budget: cannot read \"60s\" as seconds above 0, at most 86400"},
-        {{"--budget", "0"}, "--budget: cannot read \"0\" as seconds above 0, at most 86400"},
-        {{"--budget", "nan"}, "--budget: cannot read \"nan\" as seconds above 0, at most 86400"},
-        // Beyond a day the child's deadline in milliseconds would leave an int.
-        {{"--budget", "86401"}, "--budget: cannot read \"86401\" as seconds above 0, at most 86400"},
-        {{"--budget", "1e300"}, "--budget: cannot read \"1e300\" as seconds above 0, at most 86400"},
         {{"--tables", "sizes,peers"}, "--tables: cannot read \"peers\" as a table"},
-        {{"--peer-memory", "6G"}, "--peer-memory: cannot read \"6G\" as GiB above 0, at most 1048576"},
-        {{"--peer-memory", "1e300"}, "--peer-memory: cannot read \"1e300\" as GiB above 0, at most 1048576"},
         {{"--reference-max-n", "1e4x"}, "--reference-max-n: cannot read \"1e4x\" as a row count"},
         {{"--peers", "pagmo,jmetal"}, "--peers: cannot read \"jmetal\" as a peer"},
         {{"--shape", "uniform,round"}, "--shape: cannot read \"round\" as a workload"},

@@ -20,35 +20,31 @@ std::string compareFrontSets(const FrontSets &ours, FrontSets peer) {
 
 namespace {
 
-PeerOutcome failed(const std::string &reason, bool overBudget = false) {
+PeerOutcome failed(const std::string &reason, bool outOfLimits = false) {
     PeerOutcome out;
     out.state = PeerOutcome::Failed;
     out.reason = reason;
-    out.overBudget = overBudget;
+    out.outOfLimits = outOfLimits;
     return out;
 }
 
-// The answer of a peer that exited: its times, memory and fronts, or why it
-// cannot be read.
+// The answer of a peer that exited: its times and fronts, or why it cannot be
+// read.
 PeerOutcome readAnswer(const ChildResult &child, int32_t rows, const FrontSets &ours) {
     KeyValues answer;
     if (!readKeyValues(child.output, &answer)) return failed("unreadable answer");
     if (const std::string *error = valueOf(answer, "error")) return failed(*error, *error == "out of memory");
     if (child.exitCode != 0) return failed("exit status " + std::to_string(child.exitCode));
     const std::string *seconds = valueOf(answer, "seconds");
-    const std::string *bytes = valueOf(answer, "bytes");
-    const std::string *baseBytes = valueOf(answer, "base_bytes");
-    PeerOutcome out;
     std::vector<double> times;
     if (seconds == nullptr || !readNumbers(*seconds, &times) || times.empty()) return failed("no times in answer");
-    if (bytes == nullptr || !readNumber(*bytes, &out.memoryBytes)) return failed("no memory in answer");
-    if (baseBytes != nullptr && !readNumber(*baseBytes, &out.baseBytes)) return failed("unreadable base_bytes");
     FrontSets fronts;
     for (const auto &line : answer) {
         if (line.first != "front") continue;
         fronts.emplace_back();
         if (!readRowNumbers(line.second, rows, &fronts.back())) return failed("unreadable front");
     }
+    PeerOutcome out;
     out.state = PeerOutcome::Ran;
     out.seconds = median(times);
     out.runs = (int)times.size();
@@ -58,18 +54,18 @@ PeerOutcome readAnswer(const ChildResult &child, int32_t rows, const FrontSets &
 
 }  // namespace
 
-PeerOutcome runPeer(const std::vector<std::string> &command, size_t startBytes, const std::string &workloadFile,
-                    int32_t rows, const FrontSets &ours, const PeerBudget &budget) {
+PeerOutcome runPeer(const std::vector<std::string> &command, const std::string &workloadFile, int32_t rows,
+                    const FrontSets &ours, const PeerLimits &limits) {
     if (command.empty() || command[0].empty()) return failed("no program to run");
     char onceAbove[32];
-    std::snprintf(onceAbove, sizeof onceAbove, "%g", budget.repeat.onceAbove);
+    std::snprintf(onceAbove, sizeof onceAbove, "%g", limits.repeat.onceAbove);
     std::vector<std::string> argv = command;
-    argv.insert(argv.end(), {workloadFile, "--runs", std::to_string(budget.repeat.runs), "--once-above", onceAbove});
-    ChildResult child = runProgram(argv, budget.timeout, budget.memoryBytes > 0 ? budget.memoryBytes + startBytes : 0);
+    argv.insert(argv.end(), {workloadFile, "--runs", std::to_string(limits.repeat.runs), "--once-above", onceAbove});
+    ChildResult child = runProgram(argv, limits.timeout, limits.memoryBytes);
     char text[64];
     switch (child.status) {
         case ChildResult::TimedOut:
-            std::snprintf(text, sizeof text, "killed after %.0f s", budget.timeout);
+            std::snprintf(text, sizeof text, "killed after %.0f s", limits.timeout);
             return failed(text, true);
         case ChildResult::Signalled: return failed("died of signal " + std::to_string(child.signal));
         case ChildResult::StartFailed: return failed("could not start " + command[0]);

@@ -108,7 +108,7 @@ bool rowAgrees(const Row &r, std::string *what) {
 std::string notChecked(const Row &r) {
     std::string out;
     for (size_t p = 0; p < kPeers.size(); ++p) {
-        if (r.peerWanted[p] && r.peer[p].state == PeerOutcome::Failed && !r.peer[p].overBudget)
+        if (r.peerWanted[p] && r.peer[p].state == PeerOutcome::Failed && !r.peer[p].outOfLimits)
             out += std::string(out.empty() ? "" : ", ") + kPeers[p].name;
     }
     return out;
@@ -116,8 +116,9 @@ std::string notChecked(const Row &r) {
 
 void printPreamble(const Bench &bench) {
     const Options &o = bench.options;
-    std::string versions;
+    std::string versions, largestNs;
     for (size_t p = 0; p < kPeers.size(); ++p) {
+        largestNs += std::string(p ? ", " : "") + kPeers[p].name + " " + countText(o.peerLargestN(p));
         if (!o.peer[p]) continue;
         std::vector<std::string> command = kPeers[p].command(bench.peerPrograms);
         std::string version = command.empty() ? "not built" : askVersion(command);
@@ -133,11 +134,10 @@ void printPreamble(const Bench &bench) {
         "building their input. A peer that should have run and did not is \"not checked\", never agreeing.\n"
         "- Peak RSS: the high-water resident set (VmHWM) of a small fresh process that builds the workload and sorts "
         "it once; the sort's own is that minus the same process's high-water mark just before sorting.\n"
-        "- Budgets: our sort always runs up to N=10^5. Otherwise a sort is skipped when extrapolating from the "
-        "next smaller N of the same workload says one run would take over %g s (or a peer over %g GiB); a peer "
-        "is killed after %g s.\n\n",
-        o.runs, bench.peerBudget.repeat.runs, bench.repeat.onceAbove, o.budget, o.peerMemoryGiB,
-        bench.peerBudget.timeout);
+        "- Limits: our sort runs at every N, the reference probe up to N=%s; each peer up to its largest N "
+        "(%s), and it is killed after %g s.\n\n",
+        o.runs, bench.peerLimits.repeat.runs, bench.repeat.onceAbove, countText(o.referenceMaxN).c_str(),
+        largestNs.c_str(), bench.peerLimits.timeout);
 }
 
 void printTableHeader(const Options &o, bool memory) {
@@ -159,9 +159,8 @@ void printTableHeader(const Options &o, bool memory) {
 void printTableRow(const Row &r, const Options &o, bool memory) {
     std::printf("| %s | %d | %s |", workloadTitle(r.c).c_str(), r.c.m, countText(r.c.n).c_str());
     if (!r.workloadError.empty() || !r.oursRan) {
-        std::printf(" | | %s | | | | | |",
-                    r.workloadError.empty() ? ("skipped (" + r.oursReason + ")").c_str()
-                                            : ("failed (" + r.workloadError + ")").c_str());
+        std::printf(" | | failed (%s) | | | | | |",
+                    (r.workloadError.empty() ? r.oursReason : r.workloadError).c_str());
         printEmptyCells(o, memory);
         std::fflush(stdout);
         return;
@@ -206,7 +205,7 @@ void printProgress(const Row &r) {
         return;
     }
     if (!r.oursRan) {
-        std::fprintf(stderr, "ours skipped (%s)\n", r.oursReason.c_str());
+        std::fprintf(stderr, "ours failed (%s)\n", r.oursReason.c_str());
         return;
     }
     std::fprintf(stderr, "ours %s ms x%d, %zu fronts, count %llu", ms(r.ours.seconds).c_str(), r.ours.runs,

@@ -7,8 +7,8 @@
 #   cmake -DOUTPUT=<file> -DVERSION=<x.y.z> -DRELEASE=<0x2019B> -DSOURCE_DIR=<sources> -P cmake/Contents.cmake
 #
 # The help texts are looked up as toolbox/<name>.m, mex/<name>.m.in,
-# mex/<name>.m or examples/<name>.m; a function without one is listed by its
-# name alone.
+# mex/<name>.m or examples/<name>.m; a function without one is listed by
+# its name alone.
 foreach(setting OUTPUT VERSION RELEASE SOURCE_DIR)
   if(NOT DEFINED ${setting})
     message(FATAL_ERROR "Contents.cmake needs -D${setting}=...")

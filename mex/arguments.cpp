@@ -89,7 +89,12 @@ bool readPopulation(const mxArray *array, Population *population) {
     return true;
 }
 
-bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *fronts) {
+namespace {
+
+// The cells of FRONTS, each once: its class and size, and where its values
+// are (values, one a front). fronts->list.start and its count are set; host
+// memory is open. A refusal has released everything.
+bool readCells(const Gateway *gateway, const mxArray *array, GivenFronts *fronts, const double ***valuesOut) {
     if (!mxIsCell(array) || mxGetN(array) != 1) {
         refuse(gateway, "fronts", "FRONTS must be a column cell array, the first output of Calvorin");
         return false;
@@ -108,8 +113,6 @@ bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *front
         refuseFronts(gateway, "memory", gateway->memoryText, fronts, values);
         return false;
     }
-
-    // Each cell once: its class and size, and where its values are.
     start[0] = 0;
     for (size_t k = 0; k < count; ++k) {
         const mxArray *column = mxGetCell(array, k);
@@ -126,6 +129,33 @@ bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *front
         start[k + 1] = start[k] + (int32_t)size;
         values[k] = columnValues(column, size);
     }
+    fronts->list.frontCount = (int32_t)count;
+    *valuesOut = values;
+    return true;
+}
+
+void refuseNotRows(const Gateway *gateway, int32_t rows, int32_t k, GivenFronts *fronts, const double **values) {
+    Message text;
+    text << "FRONTS must hold the row numbers 1 to " << rows << ", each exactly once (front " << (int64_t)(k + 1)
+         << " holds one that is not)";
+    refuseFronts(gateway, "rows", text.value(), fronts, values);
+}
+
+// Every member is a row number and there are as many as rows: one that
+// stands twice is the only way to miss a row.
+void refuseRepeated(const Gateway *gateway, int32_t rows, int32_t row, GivenFronts *fronts) {
+    Message text;
+    text << "FRONTS must hold the row numbers 1 to " << rows << ", each exactly once (" << row << " stands twice)";
+    refuseFronts(gateway, "rows", text.value(), fronts, nullptr);
+}
+
+}  // namespace
+
+bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *fronts) {
+    const double **values = nullptr;
+    if (!readCells(gateway, array, fronts, &values)) return false;
+    const int32_t count = fronts->list.frontCount;
+    const int32_t *start = fronts->list.start;
     const int32_t n = start[count];
     int32_t *members = static_cast<int32_t *>(calvorinAllocateMemory((size_t)n * sizeof(int32_t)));
     fronts->list.members = members;
@@ -134,28 +164,62 @@ bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *front
         refuseFronts(gateway, "memory", gateway->memoryText, fronts, values);
         return false;
     }
-    for (size_t k = 0; k < count; ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         if (!readMembers(values[k], start[k + 1] - start[k], n, members + start[k])) {
-            Message text;
-            text << "FRONTS must hold the row numbers 1 to " << n << ", each exactly once (front "
-                 << (int64_t)(k + 1) << " holds one that is not)";
-            refuseFronts(gateway, "rows", text.value(), fronts, values);
+            refuseNotRows(gateway, n, k, fronts, values);
             return false;
         }
     }
     calvorinReleaseMemory(values);
-    fronts->list.frontCount = (int32_t)count;
     fronts->rows = n;
     int32_t row = 0;
     if (calvorinRankFronts(&fronts->list, n, fronts->rank, &row) != FRONTS_COVER_ROWS) {
-        // Every member is a row number and there are n of them: one that
-        // stands twice is the only way to miss a row.
-        Message text;
-        text << "FRONTS must hold the row numbers 1 to " << n << ", each exactly once (" << row << " stands twice)";
-        refuseFronts(gateway, "rows", text.value(), fronts, nullptr);
+        refuseRepeated(gateway, n, row, fronts);
         return false;
     }
     return true;
+}
+
+mxArray *rankColumn(const Gateway *gateway, const mxArray *array) {
+    GivenFronts fronts;
+    const double **values = nullptr;
+    if (!readCells(gateway, array, &fronts, &values)) return nullptr;
+    const int32_t count = fronts.list.frontCount;
+    const int32_t *start = fronts.list.start;
+    const int32_t n = start[count];
+    // One pass over the members, each front number written where it
+    // belongs; a row met twice is refused only once no front holds a value
+    // that is no row number, as readFronts decides.
+    mxArray *column = mxCreateDoubleMatrix((mwSize)(int64_t)n, 1, mxREAL);
+    double *rank = mxGetPr(column);
+    int32_t repeated = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const double *v = values[k];
+        const int32_t size = start[k + 1] - start[k];
+        // A sparse column that does not store every value holds a 0.
+        bool ok = size == 0 || v != nullptr;
+        for (int32_t j = 0; ok && j < size; ++j) {
+            const double value = v[j];
+            ok = value >= 1 && value <= n && value == (double)(int32_t)value;
+            if (!ok) break;
+            double *slot = rank + ((int32_t)value - 1);
+            if (*slot != 0 && repeated == 0) repeated = (int32_t)value;
+            *slot = (double)(k + 1);
+        }
+        if (!ok) {
+            mxDestroyArray(column);
+            refuseNotRows(gateway, n, k, &fronts, values);
+            return nullptr;
+        }
+    }
+    calvorinReleaseMemory(values);
+    if (repeated != 0) {
+        mxDestroyArray(column);
+        refuseRepeated(gateway, n, repeated, &fronts);
+        return nullptr;
+    }
+    closeFronts(&fronts);
+    return column;
 }
 
 void closeFronts(GivenFronts *fronts) {

@@ -67,6 +67,9 @@ typedef struct GivenFronts {
 } GivenFronts;
 bool readFronts(const Gateway *gateway, const mxArray *array, GivenFronts *fronts);
 void closeFronts(GivenFronts *fronts);
+// RANK of FRONTS as a double column, with readFronts' checks and refusals
+// (null after a refusal); host memory is opened and closed within.
+mxArray *rankColumn(const Gateway *gateway, const mxArray *array);
 
 // Row numbers and front numbers as MATLAB receives them: a double column.
 mxArray *doubleColumn(const int32_t *values, int32_t count);

@@ -1,6 +1,6 @@
 // The MATLAB function calvorin_ranks: rank = calvorin_ranks(fronts), the
 // front number of every row. Arguments and refusals as arguments.h reads
-// them; the core numbers the rows (calvorinRankFronts).
+// them, numbered in one pass over the members as they are read.
 #include "arguments.h"
 
 namespace {
@@ -19,8 +19,6 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
         refuse(&ranking, "outputs", "there is one output, RANK");
         return;
     }
-    GivenFronts fronts;
-    if (!readFronts(&ranking, inputs[0], &fronts)) return;
-    outputs[0] = doubleColumn(fronts.rank, fronts.rows);
-    closeFronts(&fronts);
+    mxArray *rank = rankColumn(&ranking, inputs[0]);
+    if (rank != nullptr) outputs[0] = rank;
 }
