@@ -1,7 +1,8 @@
 // libmex of the stand-in host: the error exits, the call wrapper they leave
-// to, and the one MATLAB function a MEX-file may call, rand. Like MATLAB's, the exit never returns to the MEX file: it jumps back to
-// the wrapper, across the gateway's frames, which hold nothing to unwind. A
-// failing allocation in libmx leaves the same way, with the host's message.
+// to, and the one MATLAB function a MEX-file may call, rand. Like MATLAB's,
+// the exit never returns to the MEX file: it jumps back to the wrapper,
+// across the gateway's frames, which hold nothing to unwind. A failing
+// allocation in libmx leaves the same way, with the host's message.
 #include <setjmp.h>
 #include <stdarg.h>
 #include <stdio.h>
