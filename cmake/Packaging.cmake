@@ -60,11 +60,14 @@ if(CALVORIN_MATLAB_DELIVERABLE)
   file(GLOB toolbox CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/toolbox/*.m)
   install(FILES ${mex_files} ${CALVORIN_HELP_TEXT} ${toolbox} ${PROJECT_SOURCE_DIR}/LICENSE
     ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${folder})
+  # The examples in a folder of their own, which users add to the path to run them.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${folder}/examples)
 
   # Contents.m, the folder's summary for MATLAB's help and ver, from the
   # package's INDEX (cmake/Contents.cmake), with the release this file reports.
   set(contents ${CMAKE_BINARY_DIR}/package/Contents.m)
-  file(GLOB help_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mex/*.m.in ${PROJECT_SOURCE_DIR}/mex/*.m)
+  file(GLOB help_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mex/*.m.in ${PROJECT_SOURCE_DIR}/mex/*.m
+    ${PROJECT_SOURCE_DIR}/examples/*.m)
   add_custom_command(OUTPUT ${contents}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${contents} -DVERSION=${PROJECT_VERSION} -DRELEASE=${CALVORIN_MATLAB_RELEASE}
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/Contents.cmake
@@ -75,8 +78,6 @@ if(CALVORIN_MATLAB_DELIVERABLE)
   add_custom_target(calvorin_contents ALL DEPENDS ${contents})
   install(FILES ${contents} DESTINATION ${folder})
 
-  # The examples in a folder of their own, which users add to the path to run them.
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${folder}/examples)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME Calvorin-${PROJECT_VERSION}-${CALVORIN_MATLAB_PLATFORM})
   set(CPACK_SOURCE_GENERATOR "")

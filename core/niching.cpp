@@ -183,39 +183,48 @@ extern "C" bool calvorinIntercepts(const NicheCandidates *candidates, const Nich
     return true;
 }
 
-extern "C" void calvorinAssociate(const NicheCandidates *candidates, const double *ideal, const double *divisor,
+extern "C" bool calvorinAssociate(const NicheCandidates *candidates, const double *ideal, const double *divisor,
                                   const ReferenceSet *reference, int32_t *niche, double *distance) {
     const int32_t columns = candidates->columns;
+    const size_t m = (size_t)columns;
+    const size_t h = (size_t)reference->count;
+    // Each row normalised once and each direction made a unit vector once,
+    // both laid out row by row: the pairs' loop then divides nothing and
+    // reads memory in order.
+    double *unit = (double *)calvorinAllocateMemory((h + 1) * m * sizeof(double));
+    if (unit == nullptr) return false;
+    double *point = unit + h * m;
+    for (size_t j = 0; j < h; ++j) {
+        double norm = 0;
+        for (size_t k = 0; k < m; ++k) norm += reference->points[j + k * h] * reference->points[j + k * h];
+        norm = __builtin_sqrt(norm);
+        for (size_t k = 0; k < m; ++k) unit[j * m + k] = reference->points[j + k * h] / norm;
+    }
     for (int32_t i = 0; i < candidates->count; ++i) {
         niche[i] = -1;
         distance[i] = __builtin_inf();
         if (!finiteRow(candidates, i)) continue;
-        for (int32_t h = 0; h < reference->count; ++h) {
-            const double *z = reference->points + h;
-            const size_t stride = (size_t)reference->count;
-            // As DEAP: the projection's length along z, then the distance
-            // from the point to its foot on the line.
-            double norm = 0, along = 0;
-            for (int32_t m = 0; m < columns; ++m) {
-                double zm = z[(size_t)m * stride];
-                norm += zm * zm;
-                along += (value(candidates, i, m) - ideal[m]) / divisor[m] * zm;
-            }
-            norm = __builtin_sqrt(norm);
-            along /= norm;
+        for (int32_t k = 0; k < columns; ++k) point[k] = (value(candidates, i, k) - ideal[k]) / divisor[k];
+        for (size_t j = 0; j < h; ++j) {
+            // As DEAP: the projection's length along the direction, then the
+            // distance from the point to its foot on the line.
+            const double *u = unit + j * m;
+            double along = 0;
+            for (size_t k = 0; k < m; ++k) along += point[k] * u[k];
             double squared = 0;
-            for (int32_t m = 0; m < columns; ++m) {
-                double foot = along * z[(size_t)m * stride] / norm;
-                double gap = foot - (value(candidates, i, m) - ideal[m]) / divisor[m];
+            for (size_t k = 0; k < m; ++k) {
+                double gap = along * u[k] - point[k];
                 squared += gap * gap;
             }
             double d = __builtin_sqrt(squared);
             if (niche[i] < 0 || d < distance[i]) {
-                niche[i] = h;
+                niche[i] = (int32_t)j;
                 distance[i] = d;
             }
         }
     }
+    calvorinReleaseMemory(unit);
+    return true;
 }
 
 namespace {
@@ -312,10 +321,8 @@ extern "C" bool calvorinNicheSurvivors(const NicheCandidates *candidates, const 
     int32_t *niche = (int32_t *)(divisor + columns);
     calvorinIdealAndWorst(candidates, memory);
     bool done = calvorinExtremePoints(candidates, memory) && calvorinIntercepts(candidates, memory, divisor);
-    if (done) {
-        calvorinAssociate(candidates, memory->ideal, divisor, reference, niche, lineDistance);
-        done = calvorinNiche(candidates, niche, lineDistance, reference->count, pick, draws, picked);
-    }
+    done = done && calvorinAssociate(candidates, memory->ideal, divisor, reference, niche, lineDistance) &&
+           calvorinNiche(candidates, niche, lineDistance, reference->count, pick, draws, picked);
     if (done)
         for (int32_t i = 0; i < count; ++i) distance[candidates->considered[i] - 1] = lineDistance[i];
     calvorinReleaseMemory(block);

@@ -76,8 +76,9 @@ bool calvorinIntercepts(const NicheCandidates *candidates, const NicheMemory *me
 
 // niche[i] and distance[i] for candidate i: the reference line nearest to its
 // normalised objectives (the first on a tie) and its distance from it; -1 and
-// Inf for a candidate without finite objectives.
-void calvorinAssociate(const NicheCandidates *candidates, const double *ideal, const double *divisor,
+// Inf for a candidate without finite objectives. False only when memory runs
+// out.
+bool calvorinAssociate(const NicheCandidates *candidates, const double *ideal, const double *divisor,
                        const ReferenceSet *reference, int32_t *niche, double *distance);
 
 // Chooses pick rows of the cut front into picked, in the order taken: while

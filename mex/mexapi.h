@@ -42,6 +42,10 @@ typedef enum mxComplexity { mxREAL = 0, mxCOMPLEX } mxComplexity;
 // (whose convention differs between platforms, Apple's arm64 among them).
 void mexErrMsgTxt(const char *message);
 void mexErrMsgIdAndTxt(const char *identifier, const char *format, ...);
+// Calls the MATLAB function name (calvorin_select asks only "rand") with
+// inputs; its outputs are the MEX call's own arrays. An error in it ends the
+// MEX call, as mexErrMsgTxt does; otherwise it returns 0.
+int mexCallMATLAB(int outputCount, mxArray *outputs[], int inputCount, mxArray *inputs[], const char *name);
 
 // libmx. None of its allocating functions returns null: when memory runs
 // out the host ends the MEX call, and frees the call's arrays and memory.
@@ -55,6 +59,7 @@ bool mxIsComplex(const mxArray *array);
 bool mxIsNumeric(const mxArray *array);
 bool mxIsCell(const mxArray *array);
 bool mxIsChar(const mxArray *array);
+bool mxIsStruct(const mxArray *array);
 double *mxGetPr(const mxArray *array);
 // The column starts of a sparse matrix: column j's nonzeros are
 // jc[j] ... jc[j + 1] - 1 of its stored values, in ascending row order.
@@ -71,6 +76,12 @@ mxArray *mxCreateCellMatrix_730(mwSize rows, mwSize columns);
 mxArray *mxCreateDoubleScalar(double value);
 mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity complexity);
 void mxSetCell_730(mxArray *cell, mwIndex index, mxArray *value);
+// Field name of element index of a struct array; null when the field is
+// not there or was never set.
+mxArray *mxGetField_730(const mxArray *array, mwIndex index, const char *name);
+mxArray *mxCreateStructMatrix_730(mwSize rows, mwSize columns, int fieldCount, const char **names);
+// The struct then owns value, as a cell owns its elements.
+void mxSetField_730(mxArray *array, mwIndex index, const char *name, mxArray *value);
 void mxDestroyArray(mxArray *array);
 void *mxMalloc(size_t size);
 void *mxCalloc(size_t count, size_t size);
@@ -88,6 +99,9 @@ void mxFree(void *block);
 #define mxGetCell mxGetCell_730
 #define mxGetJc mxGetJc_730
 #define mxGetString mxGetString_730
+#define mxGetField mxGetField_730
+#define mxCreateStructMatrix mxCreateStructMatrix_730
+#define mxSetField mxSetField_730
 #endif
 
 // The MATLAB release a MEX-file reports: each deliverable's is set by the

@@ -2,10 +2,12 @@
 // n) or calvorin_select(P, n, 'Violation', V), NSGA-II's n survivors with
 // every row's front number and crowding distance. The arguments are checked
 // here, P as arguments.h reads it; the core sorts once and chooses
-// (calvorinSelect).
+// (calvorinSelect). A call naming 'Reference' or 'Memory' is NSGA-III's
+// (reference.cpp).
 #include "arguments.h"
 #include "hostmemory.h"
 #include "memory.h"
+#include "reference.h"
 
 namespace {
 
@@ -19,20 +21,6 @@ bool readSurvivors(const mxArray *array, int32_t rows, int32_t *survivors) {
     if (!(value >= 0 && value <= rows) || value != (double)(int32_t)value) return false;
     *survivors = (int32_t)value;
     return true;
-}
-
-// The option's name, in any case, as MATLAB's own name-value arguments.
-bool isViolationName(const mxArray *array) {
-    const char *const name = "violation";
-    char given[16];
-    if (!mxIsChar(array) || mxGetM(array) != 1 || mxGetString(array, given, sizeof given) != 0) return false;
-    size_t i = 0;
-    for (; name[i] != '\0'; ++i) {
-        char c = given[i];
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-        if (c != name[i]) return false;
-    }
-    return given[i] == '\0';
 }
 
 // V: a real, full double matrix of rows rows and any number of columns; NaN
@@ -66,8 +54,38 @@ void release(int32_t *chosen, int32_t *rank, double *distance) {
 
 }  // namespace
 
+bool readSurvivorCount(const mxArray *array, int32_t rows, int32_t *survivors) {
+    if (readSurvivors(array, rows, survivors)) return true;
+    Message text;
+    text << "N must be a whole number from 0 to " << rows << ", the number of rows of P";
+    refuse(&selection, "survivors", text.value());
+    return false;
+}
+
+bool readConstraints(const mxArray *array, int32_t rows, const double **violation, int32_t *constraints) {
+    if (!readViolation(array, rows, violation, constraints)) {
+        Message text;
+        text << "V must be a real, full double matrix of " << rows << " rows, one for each row of P";
+        refuse(&selection, "violation", text.value());
+        return false;
+    }
+    const int64_t at = *violation == nullptr ? -1 : firstNaN(*violation, (size_t)rows * (size_t)*constraints);
+    if (at >= 0) {
+        Message text;
+        text << "V holds NaN (row " << at % rows + 1 << ", column " << at / rows + 1
+             << "): every constraint value must be a number";
+        refuse(&selection, "violationNaN", text.value());
+        return false;
+    }
+    return true;
+}
+
 extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[], int inputCount,
                                             const mxArray *inputs[]) {
+    if (namesReference(inputCount, inputs)) {
+        selectReference(outputCount, outputs, inputCount, inputs);
+        return;
+    }
     if (inputCount != 2 && inputCount != 4) {
         refuse(&selection, "inputs",
                "two inputs are required, the population P and the number N of survivors "
@@ -85,33 +103,15 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     }
     const int32_t rows = population.rows;
     int32_t survivors = 0;
-    if (!readSurvivors(inputs[1], rows, &survivors)) {
-        Message text;
-        text << "N must be a whole number from 0 to " << rows << ", the number of rows of P";
-        refuse(&selection, "survivors", text.value());
-        return;
-    }
+    if (!readSurvivorCount(inputs[1], rows, &survivors)) return;
     const double *violation = nullptr;
     int32_t constraints = 0;
     if (inputCount == 4) {
-        if (!isViolationName(inputs[2])) {
+        if (!isOptionName(inputs[2], "violation")) {
             refuse(&selection, "option", "the third input must be the name 'Violation', the fourth its matrix V");
             return;
         }
-        if (!readViolation(inputs[3], rows, &violation, &constraints)) {
-            Message text;
-            text << "V must be a real, full double matrix of " << rows << " rows, one for each row of P";
-            refuse(&selection, "violation", text.value());
-            return;
-        }
-        const int64_t at = violation == nullptr ? -1 : firstNaN(violation, (size_t)rows * (size_t)constraints);
-        if (at >= 0) {
-            Message text;
-            text << "V holds NaN (row " << at % rows + 1 << ", column " << at / rows + 1
-                 << "): every constraint value must be a number";
-            refuse(&selection, "violationNaN", text.value());
-            return;
-        }
+        if (!readConstraints(inputs[3], rows, &violation, &constraints)) return;
     }
 
     // The core writes the distances straight into D when it is asked for; a

@@ -26,12 +26,12 @@ DYLIBS = ["@rpath/libmx.dylib", "@rpath/libmex.dylib", "/usr/lib/libSystem.B.dyl
 PLATFORMS = {"maci64": ("X86_64", "10.9"), "maca64": ("ARM64", "11.0")}
 
 # From libSystem only what the compiler's code generation calls (copying,
-# zeroing, the stack protector) and dyld's lazy binder. Memory comes from
+# zeroing, filling with a pattern, the stack protector) and dyld's lazy binder. Memory comes from
 # MATLAB's mxMalloc, never from the C library, so that MATLAB can free it when
 # it ends a call.
 SYSTEM_ALLOWED = {
-    "_memcpy", "_memmove", "_memset", "_bzero", "___bzero", "___stack_chk_fail", "___stack_chk_guard",
-    "dyld_stub_binder",
+    "_memcpy", "_memmove", "_memset", "_memset_pattern16", "_bzero", "___bzero", "___stack_chk_fail",
+    "___stack_chk_guard", "dyld_stub_binder",
 }
 
 

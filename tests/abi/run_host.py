@@ -24,9 +24,10 @@ file under qemu). CHECK is one of:
   single_front  one front of 100000 rows: 4999950000 comparisons, modulo 2^32
                 in the Windows file
   selection     the other MEX-files: the worked cases of their help texts,
-                a refusal each and the constrained selection, every one with
-                each host allocation failing in turn; and calvorin_select on
-                random populations, against the native build
+                a refusal each, the constrained selection and NSGA-III's,
+                every one with each host allocation failing in turn; and
+                calvorin_select on random populations, against the native
+                build
   loader        the Mach-O loader refuses a truncated copy, a copy for the
                 other CPU and a copy with an import it does not provide
 Prints what is wrong and exits 1, or exits 0."""
@@ -327,6 +328,12 @@ CROWDING_P = "1 9; 2 4; 5 2; 9 1; 9 9"
 # Rows 3 and 5 violate by 1 in all, row 6 by 3; negative values are no
 # violation.
 VIOLATION = "0 -1; 0 0; 0.5 0.5; -2 0; 1 0; 3 -1"
+# calvorin_select's NSGA-III example: the reference directions
+# calvorin_reference_points(2, 4); the cut takes row 4, the one row on a line
+# without members. Its distances are left out of the comparison: rows on
+# their lines are 0 only to rounding, which differs between compilers.
+REFERENCE_P = "0 4; 2 2; 4 0; 1 4; 3 3; 0.5 4.5; 5 5"
+REFERENCE_Z = "0 1; 0.25 0.75; 0.5 0.5; 0.75 0.25; 1 0"
 
 
 def double(rows, text):
@@ -352,6 +359,13 @@ SELECTION_CASES = [
                          "--in", "double", VIOLATION, "--outputs", "3"],
      [f"output 1: {double(4, '1 2 4 3')}", f"output 2: {double(6, '1 1 2 1 2 3')}",
       f"output 3: {double(6, 'Inf 2 Inf Inf Inf Inf')}"]),
+    ("calvorin_select", ["--in", "double", REFERENCE_P, "--in", "double", "4", "--in", "char", "Reference",
+                         "--in", "double", REFERENCE_Z, "--outputs", "4"],
+     [f"output 1: {double(4, '1 2 3 4')}", f"output 2: {double(7, '1 1 1 2 2 2 3')}"]),
+    ("calvorin_select", ["--in", "double", REFERENCE_P, "--in", "double", "4", "--in", "char", "Reference",
+                         "--in", "double", "0 1; 0 0", "--outputs", "1"],
+     ["error: calvorin_select: no row of Z may be all zeros (row 2 is): it has no direction",
+      "identifier: calvorin:select:referenceZero"]),
     ("calvorin_select", ["--in", "double", SELECT_P, "--in", "double", "7", "--outputs", "1"],
      ["error: calvorin_select: N must be a whole number from 0 to 6, the number of rows of P",
       "identifier: calvorin:select:survivors"]),

@@ -159,7 +159,8 @@ TEST(Niching, EveryStepAsDeapComputesIt) {
         ReferenceSet reference = {directions.data(), static_cast<int32_t>(c.reference.size())};
         std::vector<int32_t> niche(candidates.count);
         std::vector<double> distance(candidates.count);
-        calvorinAssociate(&candidates, memory.ideal.data(), divisor.data(), &reference, niche.data(), distance.data());
+        ASSERT_TRUE(calvorinAssociate(&candidates, memory.ideal.data(), divisor.data(), &reference, niche.data(),
+                                      distance.data()));
         for (int32_t i = 0; i < candidates.count; ++i) {
             EXPECT_TRUE(near(distance[i], c.distance[i])) << "row " << i + 1 << ": " << distance[i];
             EXPECT_EQ(niche[i], c.niche[i]) << "row " << i + 1;
@@ -245,7 +246,8 @@ TEST(Niching, TakesEachRowOnceAndFillsTheEmptiestNiches) {
         ASSERT_TRUE(calvorinIntercepts(&candidates, &memory.memory, divisor.data()));
         std::vector<int32_t> niche(rows);
         std::vector<double> distance(rows);
-        calvorinAssociate(&candidates, memory.ideal.data(), divisor.data(), &reference, niche.data(), distance.data());
+        ASSERT_TRUE(calvorinAssociate(&candidates, memory.ideal.data(), divisor.data(), &reference, niche.data(),
+                                      distance.data()));
         std::vector<int32_t> picked(pick);
         ASSERT_TRUE(calvorinNiche(&candidates, niche.data(), distance.data(), 3, pick, draws.data(), picked.data()));
 

@@ -259,10 +259,11 @@ mxArray *makeInput(const Input &input) {
 }
 
 // Any array as its class and size, then a double's values or a cell's
-// elements row by row: "double 2x1 [1; 2]", "cell 1x2 {double 0x0 [], unset}".
+// elements row by row: "double 2x1 [1; 2]", "cell 1x2 {double 0x0 [], unset}",
+// or a scalar struct's fields: "struct 1x1 {a: double 1x1 [1], b: unset}".
 std::string describe(const mxArray *array) {
     if (array == nullptr) return "unset";
-    const char *names[] = {"double", "single", "int32", "logical", "char", "cell"};
+    const char *names[] = {"double", "single", "int32", "logical", "char", "cell", "struct"};
     HostClass type = hostClassOf(array);
     size_t rows = mxGetM(array);
     size_t columns = mxGetN(array);
@@ -274,6 +275,14 @@ std::string describe(const mxArray *array) {
             for (size_t c = 0; c < columns; ++c) {
                 text += (r > 0 && c == 0 ? "; " : c > 0 ? ", " : "") + describe(hostGetCell(array, c * rows + r));
             }
+        }
+        return text + "}";
+    }
+    if (type == HOST_STRUCT && mxGetNumberOfElements(array) == 1) {
+        text += " {";
+        for (int f = 0; f < hostFieldCount(array); ++f) {
+            const char *name = hostFieldName(array, f);
+            text += std::string(f > 0 ? ", " : "") + name + ": " + describe(mxGetField_730(array, 0, name));
         }
         return text + "}";
     }

@@ -21,7 +21,8 @@ typedef enum HostClass {
     HOST_INT32,
     HOST_LOGICAL,
     HOST_CHAR,
-    HOST_CELL
+    HOST_CELL,
+    HOST_STRUCT
 } HostClass;
 
 // libmx functions the gateways do not call but a caller does.
@@ -34,6 +35,9 @@ mxArray *hostCreateArray(HostClass type, size_t dimensions, const size_t *sizes,
                          const double *values);
 HostClass hostClassOf(const mxArray *array);
 const mxArray *hostGetCell(const mxArray *cell, size_t index);
+// A struct's fields, in the order they were made.
+int hostFieldCount(const mxArray *array);
+const char *hostFieldName(const mxArray *array, int field);
 int64_t hostLiveArrays(void);
 int64_t hostLiveMemoryBlocks(void);
 // Allocations by the MEX file (array creations and mxMalloc and its kin)

@@ -30,11 +30,14 @@ struct mxArray_tag {
     bool complex;
     bool owned;         // held by a cell, which destroys it
     bool temporary;     // made by the MEX file during the current call
-    size_t stored;      // elements in data (and imag); cells in cells
+    size_t stored;      // elements in data (and imag); cells in cells, or a struct's fields
+                        // (elements x fields, field by field within each element)
     size_t *jc;         // of a sparse matrix: column j's nonzeros are jc[j] ... jc[j + 1] - 1
     void *data;         // real parts, or the elements of a non-double class
     double *imag;       // imaginary parts of a complex double
     mxArray **cells;
+    char **fieldNames;  // of a struct
+    int fieldCount;
     mxArray *previousLive;
     mxArray *nextLive;
 };
@@ -77,7 +80,8 @@ size_t elementSize(HostClass type) {
     case HOST_INT32: return sizeof(int32_t);
     case HOST_LOGICAL: return 1;
     case HOST_CHAR: return 2;
-    case HOST_CELL: return sizeof(mxArray *);
+    case HOST_CELL:
+    case HOST_STRUCT: return sizeof(mxArray *);
     }
     return 1;
 }
@@ -128,7 +132,7 @@ mxArray *newArray(HostClass type, size_t rows, size_t columns, size_t stored, bo
     array->temporary = callExit != nullptr;
     array->stored = stored;
     if (stored > 0) {
-        if (type == HOST_CELL) {
+        if (type == HOST_CELL || type == HOST_STRUCT) {
             array->cells = static_cast<mxArray **>(hostMemory(stored, sizeof(mxArray *)));
         } else {
             array->data = hostMemory(stored, elementSize(type));
@@ -151,6 +155,8 @@ void destroy(mxArray *array) {
     if (array->previousLive != nullptr) array->previousLive->nextLive = array->nextLive;
     if (array->nextLive != nullptr) array->nextLive->previousLive = array->previousLive;
     if (liveArrays == array) liveArrays = array->nextLive;
+    for (int f = 0; f < array->fieldCount; ++f) free(array->fieldNames[f]);
+    free(array->fieldNames);
     free(array->cells);
     free(array->jc);
     free(array->data);
@@ -158,6 +164,26 @@ void destroy(mxArray *array) {
     array->magic = 0;
     free(array);
     --live;
+}
+
+char **copyNames(int count, const char *const *names) {
+    char **copy = static_cast<char **>(hostMemory((size_t)count, sizeof(char *)));
+    for (int f = 0; f < count; ++f) {
+        const size_t length = strlen(names[f]);
+        copy[f] = static_cast<char *>(hostMemory(length + 1, 1));
+        memcpy(copy[f], names[f], length + 1);
+    }
+    return copy;
+}
+
+// Where field name of element index of a struct is kept; null when it has no
+// such field.
+mxArray **fieldSlot(const mxArray *array, size_t index, const char *name) {
+    if (index >= array->rows * array->columns) misuse("a struct's element index out of range");
+    for (int f = 0; f < array->fieldCount; ++f) {
+        if (strcmp(array->fieldNames[f], name) == 0) return &array->cells[index * (size_t)array->fieldCount + f];
+    }
+    return nullptr;
 }
 
 mxArray *duplicate(const mxArray *source) {
@@ -168,7 +194,9 @@ mxArray *duplicate(const mxArray *source) {
         copy->jc = static_cast<size_t *>(hostMemory(source->columns + 1, sizeof(size_t)));
         memcpy(copy->jc, source->jc, (source->columns + 1) * sizeof(size_t));
     }
-    if (source->type == HOST_CELL) {
+    copy->fieldCount = source->fieldCount;
+    copy->fieldNames = source->fieldCount > 0 ? copyNames(source->fieldCount, source->fieldNames) : nullptr;
+    if (source->type == HOST_CELL || source->type == HOST_STRUCT) {
         for (size_t i = 0; i < source->stored; ++i) {
             if (source->cells[i] == nullptr) continue;
             copy->cells[i] = duplicate(source->cells[i]);
@@ -196,7 +224,8 @@ void storeElement(mxArray *array, size_t i, double value) {
     case HOST_CHAR:
         static_cast<uint16_t *>(array->data)[i] = value == value && value >= 0 && value < 65536.0 ? (uint16_t)value : 0;
         break;
-    case HOST_CELL: break;
+    case HOST_CELL:
+    case HOST_STRUCT: break;
     }
 }
 
@@ -271,6 +300,18 @@ bool mxIsCell(const mxArray *array) { return checked(array, "mxIsCell of an inva
 
 bool mxIsChar(const mxArray *array) { return checked(array, "mxIsChar of an invalid array")->type == HOST_CHAR; }
 
+bool mxIsStruct(const mxArray *array) {
+    return checked(array, "mxIsStruct of an invalid array")->type == HOST_STRUCT;
+}
+
+mxArray *mxGetField_730(const mxArray *array, mwIndex index, const char *name) {
+    const mxArray *a = checked(array, "mxGetField_730 of an invalid array");
+    if (a->type != HOST_STRUCT) misuse("mxGetField_730 of an array that is not a struct");
+    if (name == nullptr) misuse("mxGetField_730 without a field name");
+    mxArray **slot = fieldSlot(a, index, name);
+    return slot != nullptr ? *slot : nullptr;
+}
+
 mwIndex *mxGetJc_730(const mxArray *array) {
     mxArray *a = checked(array, "mxGetJc_730 of an invalid array");
     if (!a->sparse) misuse("mxGetJc_730 of a full matrix");
@@ -281,7 +322,7 @@ mwIndex *mxGetJc_730(const mxArray *array) {
 // MATLAB leaves the value of an empty array undetermined, and a cell has none.
 double mxGetScalar(const mxArray *array) {
     const mxArray *a = checked(array, "mxGetScalar of an invalid array");
-    if (a->type == HOST_CELL) misuse("mxGetScalar of a cell");
+    if (a->type == HOST_CELL || a->type == HOST_STRUCT) misuse("mxGetScalar of a cell or struct");
     if (a->rows == 0 || a->columns == 0) misuse("mxGetScalar of an empty array");
     if (a->data == nullptr) misuse("mxGetScalar of a matrix too large to hold");
     if (a->sparse && a->jc[a->columns] == 0) return 0;
@@ -291,7 +332,8 @@ double mxGetScalar(const mxArray *array) {
     case HOST_INT32: return static_cast<const int32_t *>(a->data)[0];
     case HOST_LOGICAL: return static_cast<const uint8_t *>(a->data)[0];
     case HOST_CHAR: return static_cast<const uint16_t *>(a->data)[0];
-    case HOST_CELL: break;
+    case HOST_CELL:
+    case HOST_STRUCT: break;
     }
     return 0;
 }
@@ -337,11 +379,44 @@ mxArray *mxCreateDoubleMatrix_730(mwSize rows, mwSize columns, mxComplexity comp
 
 mxArray *mxDuplicateArray(const mxArray *array) {
     const mxArray *source = checked(array, "mxDuplicateArray of an invalid array");
-    if (source->data == nullptr && source->stored > 0 && source->type != HOST_CELL) {
+    if (source->data == nullptr && source->stored > 0 && source->type != HOST_CELL && source->type != HOST_STRUCT) {
         misuse("mxDuplicateArray of a matrix too large to hold");
     }
     allocate();
     return duplicate(source);
+}
+
+mxArray *mxCreateStructMatrix_730(mwSize rows, mwSize columns, int fieldCount, const char **names) {
+    if (!storable(rows, columns) || fieldCount < 0 || (size_t)fieldCount > storableElements / (rows * columns + 1)) {
+        misuse("mxCreateStructMatrix_730 of an absurd size");
+    }
+    for (int f = 0; f < fieldCount; ++f) {
+        if (names == nullptr || names[f] == nullptr) misuse("mxCreateStructMatrix_730 without a field name");
+        for (int g = 0; g < f; ++g) {
+            if (strcmp(names[f], names[g]) == 0) misuse("mxCreateStructMatrix_730 with a field named twice");
+        }
+    }
+    allocate();
+    mxArray *array = newArray(HOST_STRUCT, rows, columns, rows * columns * (size_t)fieldCount, false);
+    array->fieldCount = fieldCount;
+    array->fieldNames = fieldCount > 0 ? copyNames(fieldCount, names) : nullptr;
+    return array;
+}
+
+void mxSetField_730(mxArray *array, mwIndex index, const char *name, mxArray *value) {
+    mxArray *a = checked(array, "mxSetField_730 on an invalid array");
+    if (a->type != HOST_STRUCT) misuse("mxSetField_730 on an array that is not a struct");
+    mxArray **slot = name != nullptr ? fieldSlot(a, index, name) : nullptr;
+    if (slot == nullptr) misuse("mxSetField_730 of a field the struct does not have");
+    if (value != nullptr) {
+        mxArray *v = checked(value, "mxSetField_730 with an invalid value");
+        if (v->owned) misuse("mxSetField_730 with a value another array owns");
+        if (v == a) misuse("mxSetField_730 of a struct into itself");
+        v->owned = true;
+    }
+    // MATLAB would leak the old value; the gateway sets every field once.
+    if (*slot != nullptr) misuse("mxSetField_730 on a field already set");
+    *slot = value;
 }
 
 void mxSetCell_730(mxArray *cell, mwIndex index, mxArray *value) {
@@ -436,6 +511,14 @@ const mxArray *hostGetCell(const mxArray *cell, size_t index) {
     const mxArray *c = checked(cell, "hostGetCell of an invalid array");
     if (c->type != HOST_CELL || index >= c->stored) misuse("hostGetCell out of range");
     return c->cells[index];
+}
+
+int hostFieldCount(const mxArray *array) { return checked(array, "hostFieldCount of an invalid array")->fieldCount; }
+
+const char *hostFieldName(const mxArray *array, int field) {
+    const mxArray *a = checked(array, "hostFieldName of an invalid array");
+    if (field < 0 || field >= a->fieldCount) misuse("hostFieldName out of range");
+    return a->fieldNames[field];
 }
 
 int64_t hostLiveArrays(void) { return live; }

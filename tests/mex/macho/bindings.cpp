@@ -51,6 +51,13 @@ template <typename F> void *address(F function) {
 
 void bundleBzero(void *block, size_t size) { memset(block, 0, size); }
 
+// Copies of the 16 bytes at pattern, the last cut short: clang makes a loop
+// that fills an array with one double (Inf, say) into this call.
+void bundleMemsetPattern16(void *block, const void *pattern, size_t size) {
+    char *to = static_cast<char *>(block);
+    for (size_t at = 0; at < size; at += 16) memcpy(to + at, pattern, size - at < 16 ? size - at : 16);
+}
+
 // Any value but zero does; a run that overwrites it ends in the function below.
 uintptr_t stackGuard = (uintptr_t)0x2f8e3c5a1b7d9046ULL;
 
@@ -75,6 +82,7 @@ const MachoImport imports[] = {
     {libSystem, "_memcpy", address(&memcpy)},
     {libSystem, "_memmove", address(&memmove)},
     {libSystem, "_memset", address(&memset)},
+    {libSystem, "_memset_pattern16", address(&bundleMemsetPattern16)},
     {libSystem, "_bzero", address(&bundleBzero)},
     {libSystem, "___bzero", address(&bundleBzero)},
     {libSystem, "___stack_chk_guard", &stackGuard},

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""DEAP's NSGA-III on DTLZ1 and DTLZ2, run as examples/nsga3_dtlz.m runs ours,
+and DEAP's selNSGA3 timed on given rows.
+
+usage: deap_nsga3.py run PROBLEM M SEED [GENERATIONS]
+           prints the inverted generational distance of the final population
+           (GENERATIONS: the paper's unless given)
+       deap_nsga3.py time POPULATION REFERENCE N CALLS
+           prints the seconds of one selNSGA3(rows, N, reference) call: the
+           median over 7 batches of the mean of CALLS calls (POPULATION and
+           REFERENCE: text files, one row a line)
+
+The run follows the paper's settings (Deb and Jain 2014) as the example
+does: reference directions by DEAP's uniform_reference_points (the two
+layers for 8 and 10 objectives, the inner one halved toward the centre),
+random pairing, DEAP's cxSimulatedBinaryBounded (eta 30, every pair) and
+mutPolynomialBounded (eta 20, each variable with probability 1/n), and
+selNSGA3 with the memory carried from one generation to the next
+(selNSGA3WithMemory).
+"""
+
+import random
+import statistics
+import sys
+import time
+
+import numpy
+from deap import base, benchmarks, creator, tools
+
+SETTINGS = {3: ([12], 92, (400, 250)), 5: ([6], 212, (600, 350)), 8: ([3, 2], 156, (750, 500)),
+            10: ([3, 2], 276, (1000, 750))}
+
+
+def reference_points(objectives, divisions):
+    # As DEAP's own NSGA-III example makes two layers: the inner one scaled by
+    # a half toward the centre.
+    layers = [tools.uniform_reference_points(objectives, p, s) for p, s in zip(divisions, (1.0, 0.5))]
+    return numpy.concatenate(layers, axis=0)
+
+
+def run(problem, objectives, seed, generations=None):
+    divisions, individuals, paper = SETTINGS[objectives]
+    if generations is None:
+        generations = paper[problem == "DTLZ2"]
+    variables = objectives + (4 if problem == "DTLZ1" else 9)
+    reference = reference_points(objectives, divisions)
+    evaluate = benchmarks.dtlz1 if problem == "DTLZ1" else benchmarks.dtlz2
+    name = "FitnessMin%d" % objectives
+    if not hasattr(creator, name):
+        creator.create(name, base.Fitness, weights=(-1.0,) * objectives)
+        creator.create("Individual%d" % objectives, list, fitness=getattr(creator, name))
+    individual = getattr(creator, "Individual%d" % objectives)
+    random.seed(seed)
+    select = tools.selNSGA3WithMemory(reference, nd="standard")
+    population = [individual(random.random() for _ in range(variables)) for _ in range(individuals)]
+    for one in population:
+        one.fitness.values = evaluate(one, objectives)
+    for _ in range(generations):
+        parents = random.sample(population, len(population))
+        offspring = [individual(p) for p in parents]
+        for a, b in zip(offspring[::2], offspring[1::2]):
+            tools.cxSimulatedBinaryBounded(a, b, eta=30.0, low=0.0, up=1.0)
+        for one in offspring:
+            tools.mutPolynomialBounded(one, eta=20.0, low=0.0, up=1.0, indpb=1.0 / variables)
+            one.fitness.values = evaluate(one, objectives)
+        population = select(population + offspring, individuals)
+    values = numpy.array([one.fitness.values for one in population])
+    if problem == "DTLZ1":
+        target = reference / 2
+    else:
+        target = reference / numpy.linalg.norm(reference, axis=1)[:, None]
+    gaps = numpy.sqrt(((target[:, None, :] - values[None, :, :]) ** 2).sum(axis=2)).min(axis=1)
+    return gaps.mean()
+
+
+def time_calls(population, reference, survivors, calls):
+    values = numpy.loadtxt(population, ndmin=2)
+    reference = numpy.loadtxt(reference, ndmin=2)
+    objectives = values.shape[1]
+    name = "FitnessMin%d" % objectives
+    creator.create(name, base.Fitness, weights=(-1.0,) * objectives)
+    creator.create("Individual%d" % objectives, list, fitness=getattr(creator, name))
+    individual = getattr(creator, "Individual%d" % objectives)
+    rows = []
+    for row in values:
+        one = individual([0])
+        one.fitness.values = tuple(row)
+        rows.append(one)
+    batches = []
+    for _ in range(7):
+        start = time.perf_counter()
+        for _ in range(calls):
+            tools.selNSGA3(rows, survivors, reference, nd="standard")
+        batches.append((time.perf_counter() - start) / calls)
+    return statistics.median(batches)
+
+
+def main():
+    if len(sys.argv) in (5, 6) and sys.argv[1] == "run":
+        generations = int(sys.argv[5]) if len(sys.argv) == 6 else None
+        print(repr(float(run(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), generations))))
+        return 0
+    if len(sys.argv) == 6 and sys.argv[1] == "time":
+        print(repr(time_calls(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))))
+        return 0
+    sys.stderr.write(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
