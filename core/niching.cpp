@@ -334,17 +334,11 @@ extern "C" SelectOutcome calvorinSelectReference(const double *values, int32_t r
                                                  const ReferenceSet *reference, NicheMemory *memory,
                                                  const double *draws, int32_t *chosen, int32_t *rank,
                                                  double *distance) {
-    if (columns < 1 || rows < 0 || survivors < 0 || survivors > rows || (values == nullptr && rows > 0) ||
-        (violation != nullptr && violationColumns < 0) || reference->count < 1)
-        return SELECT_BAD_INPUT;
-    if (rows == 0) return SELECT_DONE;
-    Fronts fronts = {};
-    const bool sorted = violation != nullptr
-                            ? calvorinConstrainedFronts(values, rows, columns, violation, violationColumns, &fronts)
-                            : calvorinParetoFronts(values, rows, columns, &fronts);
-    if (!sorted) return SELECT_OUT_OF_MEMORY;
-    for (int32_t k = 0; k < fronts.count; ++k)
-        for (int32_t i = fronts.start[k]; i < fronts.start[k + 1]; ++i) rank[fronts.members[i] - 1] = k + 1;
+    if (reference->count < 1) return SELECT_BAD_INPUT;
+    Fronts fronts;
+    const SelectOutcome outcome =
+        calvorinRankedFronts(values, rows, columns, violation, violationColumns, survivors, &fronts, rank);
+    if (outcome != SELECT_DONE || rows == 0) return outcome;
     for (int32_t r = 0; r < rows; ++r) distance[r] = __builtin_inf();
     if (survivors == 0) {
         calvorinReleaseFronts(&fronts);

@@ -107,20 +107,30 @@ bool chooseSurvivors(const Fronts *fronts, int32_t rows, const int32_t *rank, co
 
 }  // namespace
 
-extern "C" SelectOutcome calvorinSelect(const double *values, int32_t rows, int32_t columns, const double *violation,
-                                        int32_t violationColumns, int32_t survivors, int32_t *chosen, int32_t *rank,
-                                        double *distance) {
+extern "C" SelectOutcome calvorinRankedFronts(const double *values, int32_t rows, int32_t columns,
+                                              const double *violation, int32_t violationColumns, int32_t survivors,
+                                              Fronts *fronts, int32_t *rank) {
+    *fronts = Fronts{};
     if (columns < 1 || rows < 0 || survivors < 0 || survivors > rows || (values == nullptr && rows > 0) ||
         (violation != nullptr && violationColumns < 0))
         return SELECT_BAD_INPUT;
     if (rows == 0) return SELECT_DONE;
-    Fronts fronts = {};
     const bool sorted = violation != nullptr
-                            ? calvorinConstrainedFronts(values, rows, columns, violation, violationColumns, &fronts)
-                            : calvorinParetoFronts(values, rows, columns, &fronts);
+                            ? calvorinConstrainedFronts(values, rows, columns, violation, violationColumns, fronts)
+                            : calvorinParetoFronts(values, rows, columns, fronts);
     if (!sorted) return SELECT_OUT_OF_MEMORY;
-    for (int32_t k = 0; k < fronts.count; ++k)
-        for (int32_t i = fronts.start[k]; i < fronts.start[k + 1]; ++i) rank[fronts.members[i] - 1] = k + 1;
+    for (int32_t k = 0; k < fronts->count; ++k)
+        for (int32_t i = fronts->start[k]; i < fronts->start[k + 1]; ++i) rank[fronts->members[i] - 1] = k + 1;
+    return SELECT_DONE;
+}
+
+extern "C" SelectOutcome calvorinSelect(const double *values, int32_t rows, int32_t columns, const double *violation,
+                                        int32_t violationColumns, int32_t survivors, int32_t *chosen, int32_t *rank,
+                                        double *distance) {
+    Fronts fronts;
+    const SelectOutcome outcome =
+        calvorinRankedFronts(values, rows, columns, violation, violationColumns, survivors, &fronts, rank);
+    if (outcome != SELECT_DONE || rows == 0) return outcome;
     const FrontList list = {fronts.members, fronts.start, fronts.count};
     const bool done = calvorinCrowdFronts(values, rows, columns, &list, distance) &&
                       chooseSurvivors(&fronts, rows, rank, distance, survivors, chosen);

@@ -43,6 +43,13 @@ void calvorinReleaseFronts(Fronts *fronts);
 // out, with *fronts empty and nothing left allocated. rows is at least 1.
 bool calvorinParetoFronts(const double *values, int32_t rows, int32_t columns, Fronts *fronts);
 
+// The fronts calvorinSelect and calvorinSelectReference choose from, with
+// every row's front number in rank, after their common checks of the
+// arguments: Pareto fronts, or constrained domination's with a violation.
+// Unless SELECT_DONE with rows above 0, *fronts is empty.
+SelectOutcome calvorinRankedFronts(const double *values, int32_t rows, int32_t columns, const double *violation,
+                                   int32_t violationColumns, int32_t survivors, Fronts *fronts, int32_t *rank);
+
 // The fronts of constrained domination: the feasible rows (total violation
 // 0) sorted by sortFronts among themselves, then one front per distinct total
 // violation, ascending. False only when memory runs out, with *fronts empty
