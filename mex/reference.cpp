@@ -270,11 +270,7 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
     if (outcome != SELECT_DONE) {
         mxDestroyArray(distanceOutput);
         release(chosen, rank, distanceBlock, state, drawn);
-        if (outcome == SELECT_BAD_INPUT) {
-            refuse(&selection, "population", populationText);
-        } else {
-            refuseMemory(&selection);
-        }
+        refuseSelection(outcome);
         return;
     }
     outputs[0] = doubleColumn(chosen, survivors);

@@ -21,5 +21,7 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
 // (0 to rows) and V (rows rows, no NaN; null and 0 columns when it has none).
 bool readSurvivorCount(const mxArray *array, int32_t rows, int32_t *survivors);
 bool readConstraints(const mxArray *array, int32_t rows, const double **violation, int32_t *constraints);
+// The refusal of a choice the core did not make (outcome not SELECT_DONE).
+void refuseSelection(SelectOutcome outcome);
 
 #endif

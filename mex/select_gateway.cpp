@@ -62,6 +62,14 @@ bool readSurvivorCount(const mxArray *array, int32_t rows, int32_t *survivors) {
     return false;
 }
 
+void refuseSelection(SelectOutcome outcome) {
+    if (outcome == SELECT_BAD_INPUT) {
+        refuse(&selection, "population", populationText);
+    } else {
+        refuseMemory(&selection);
+    }
+}
+
 bool readConstraints(const mxArray *array, int32_t rows, const double **violation, int32_t *constraints) {
     if (!readViolation(array, rows, violation, constraints)) {
         Message text;
@@ -132,11 +140,7 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
     if (outcome != SELECT_DONE) {
         if (distanceOutput != nullptr) mxDestroyArray(distanceOutput);
         release(chosen, rank, distanceBlock);
-        if (outcome == SELECT_BAD_INPUT) {
-            refuse(&selection, "population", populationText);
-        } else {
-            refuseMemory(&selection);
-        }
+        refuseSelection(outcome);
         return;
     }
     outputs[0] = doubleColumn(chosen, survivors);
