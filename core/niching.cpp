@@ -183,47 +183,196 @@ extern "C" bool calvorinIntercepts(const NicheCandidates *candidates, const Nich
     return true;
 }
 
+namespace {
+
+// The distance from point to the line through the unit vector u (its
+// objectives h apart), given the projection's length along it, as DEAP
+// computes it: from the point to its foot on the line.
+double lineDistance(const double *point, const double *u, size_t h, size_t m, double along) {
+    double squared = 0;
+    for (size_t k = 0; k < m; ++k) {
+        double gap = along * u[k * h] - point[k];
+        squared += gap * gap;
+    }
+    return __builtin_sqrt(squared);
+}
+
+// The nearest line is the one of longest projection (d^2 = |p|^2 - along^2),
+// which needs no square root per line. Of the lines given (index[i], or i
+// when index is null, with projection along[i]), only those whose
+// projections come within rounding of the longest get the distance worked
+// out in full, so that the line and distance are those of measuring every
+// line, ties to the first. A threshold lost to overflow measures them all.
+void nearestOf(const double *point, double length, const double *unit, size_t h, size_t m, const int32_t *index,
+               const double *along, int32_t count, int32_t *niche, double *distance) {
+    const double slack = 32.0 * (double)(m + 1) * 2.220446049250313e-16;
+    double longest = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (along[i] * along[i] > longest) longest = along[i] * along[i];
+    const double threshold = longest - slack * length * length;
+    *niche = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        if (along[i] * along[i] < threshold) continue;
+        const int32_t j = index ? index[i] : i;
+        const double d = lineDistance(point, unit + j, h, m, along[i]);
+        if (*niche < 0 || d < *distance || (d == *distance && j < *niche)) {
+            *niche = j;
+            *distance = d;
+        }
+    }
+}
+
+// Every direction's projection length for one point: a pass of multiply-adds
+// over contiguous memory for each objective, which the compiler vectorises.
+void projections(const double *point, const double *unit, size_t h, size_t m, double *along) {
+    for (size_t j = 0; j < h; ++j) along[j] = point[0] * unit[j];
+    for (size_t k = 1; k < m; ++k) {
+        const double *u = unit + k * h;
+        const double p = point[k];
+        for (size_t j = 0; j < h; ++j) along[j] += p * u[j];
+    }
+}
+
+// Screening in single precision: four lanes where a double has two, so that
+// a row's projections on every direction cost half as much. Vector types of
+// the compiler (GCC's, which Clang shares) keep the pass vectorised on every
+// target; loads and stores go through memcpy, which takes any alignment.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
+const size_t kLanes = 4;
+const size_t kBlock = 2 * kLanes;  // directions screened together
+
+inline Lanes loadLanes(const float *p) {
+    Lanes v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline Lanes larger(Lanes a, Lanes b) {
+    const LaneMask greater = a > b;
+    return (Lanes)(((LaneMask)a & greater) | ((LaneMask)b & ~greater));
+}
+
+// along[j] for every direction j (unit: objective k's values at k * stride,
+// blocks of kBlock directions padded with zeros), and the longest of them.
+float screen(const float *point, const float *unit, size_t blocks, size_t stride, size_t m, float *along) {
+    Lanes longest = {0, 0, 0, 0};
+    for (size_t b = 0; b < blocks; ++b) {
+        const float *u = unit + b * kBlock;
+        const Lanes first = {point[0], point[0], point[0], point[0]};
+        Lanes low = first * loadLanes(u), high = first * loadLanes(u + kLanes);
+        for (size_t k = 1; k < m; ++k) {
+            const float *uk = u + k * stride;
+            const Lanes p = {point[k], point[k], point[k], point[k]};
+            low += p * loadLanes(uk);
+            high += p * loadLanes(uk + kLanes);
+        }
+        __builtin_memcpy(along + b * kBlock, &low, sizeof low);
+        __builtin_memcpy(along + b * kBlock + kLanes, &high, sizeof high);
+        longest = larger(longest, larger(low, high));
+    }
+    float lanes[kLanes];
+    __builtin_memcpy(lanes, &longest, sizeof lanes);
+    float most = 0;
+    for (size_t t = 0; t < kLanes; ++t)
+        if (lanes[t] > most) most = lanes[t];
+    return most;
+}
+
+// Appends to seen the directions whose screened projection reaches floor,
+// skipping blocks in which none does.
+int32_t screenedFrom(const float *along, size_t blocks, size_t h, float floor, int32_t *seen) {
+    const Lanes reach = {floor, floor, floor, floor};
+    int32_t count = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        const float *a = along + b * kBlock;
+        const LaneMask any = (loadLanes(a) >= reach) | (loadLanes(a + kLanes) >= reach);
+        if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+        for (size_t t = 0; t < kBlock; ++t)
+            if (a[t] >= floor && b * kBlock + t < h) seen[count++] = (int32_t)(b * kBlock + t);
+    }
+    return count;
+}
+
+// Direction j's projection in double precision: the sum projections makes,
+// term by term in the same order.
+double projection(const double *point, const double *unit, size_t h, size_t m, size_t j) {
+    double along = point[0] * unit[j];
+    for (size_t k = 1; k < m; ++k) along += point[k] * unit[k * h + j];
+    return along;
+}
+
+}  // namespace
+
 extern "C" bool calvorinAssociate(const NicheCandidates *candidates, const double *ideal, const double *divisor,
                                   const ReferenceSet *reference, int32_t *niche, double *distance) {
     const int32_t columns = candidates->columns;
     const size_t m = (size_t)columns;
     const size_t h = (size_t)reference->count;
-    // Each row normalised once and each direction made a unit vector once,
-    // both laid out row by row: the pairs' loop then divides nothing and
-    // reads memory in order.
-    double *unit = (double *)calvorinAllocateMemory((h + 1) * m * sizeof(double));
-    if (unit == nullptr) return false;
-    double *point = unit + h * m;
+    const size_t blocks = (h + kBlock - 1) / kBlock;
+    const size_t stride = blocks * kBlock;
+    // Each direction made a unit vector once, kept objective by objective as
+    // the directions come (unit[k * h + j]), and once more in single
+    // precision for screening; each row normalised once.
+    char *block = (char *)calvorinAllocateMemory((h * m + 2 * h + m) * sizeof(double) +
+                                                 (stride * m + stride + m) * sizeof(float) + h * sizeof(int32_t));
+    if (block == nullptr) return false;
+    double *unit = (double *)block;
+    double *along = unit + h * m;
+    double *seenAlong = along + h;
+    double *point = seenAlong + h;
+    float *unitScreen = (float *)(point + m);
+    float *alongScreen = unitScreen + stride * m;
+    float *pointScreen = alongScreen + stride;
+    int32_t *seen = (int32_t *)(pointScreen + m);
+
+    bool nonnegative = true;
+    for (size_t k = 0; k < m; ++k)
+        for (size_t j = h; j < stride; ++j) unitScreen[k * stride + j] = 0;
     for (size_t j = 0; j < h; ++j) {
         double norm = 0;
-        for (size_t k = 0; k < m; ++k) norm += reference->points[j + k * h] * reference->points[j + k * h];
+        for (size_t k = 0; k < m; ++k) {
+            norm += reference->points[j + k * h] * reference->points[j + k * h];
+            nonnegative = nonnegative && reference->points[j + k * h] >= 0;
+        }
         norm = __builtin_sqrt(norm);
-        for (size_t k = 0; k < m; ++k) unit[j * m + k] = reference->points[j + k * h] / norm;
+        for (size_t k = 0; k < m; ++k) {
+            unit[k * h + j] = reference->points[j + k * h] / norm;
+            unitScreen[k * stride + j] = (float)unit[k * h + j];
+        }
     }
+    // Single-precision projections err by at most (m + 3) 2^-24 |p|: the
+    // lines screened within four times that of the longest (twice what is
+    // needed) hold every line within rounding of it in double precision,
+    // provided the longest is not near zero. Rows translated by the ideal point are nonnegative, so with
+    // nonnegative directions no projection is negative.
+    const double margin = 4.0 * (double)(m + 3) * 5.9604644775390625e-8;
     for (int32_t i = 0; i < candidates->count; ++i) {
         niche[i] = -1;
         distance[i] = __builtin_inf();
         if (!finiteRow(candidates, i)) continue;
-        for (int32_t k = 0; k < columns; ++k) point[k] = (value(candidates, i, k) - ideal[k]) / divisor[k];
-        for (size_t j = 0; j < h; ++j) {
-            // As DEAP: the projection's length along the direction, then the
-            // distance from the point to its foot on the line.
-            const double *u = unit + j * m;
-            double along = 0;
-            for (size_t k = 0; k < m; ++k) along += point[k] * u[k];
-            double squared = 0;
-            for (size_t k = 0; k < m; ++k) {
-                double gap = along * u[k] - point[k];
-                squared += gap * gap;
-            }
-            double d = __builtin_sqrt(squared);
-            if (niche[i] < 0 || d < distance[i]) {
-                niche[i] = (int32_t)j;
-                distance[i] = d;
+        double squared = 0;
+        for (int32_t k = 0; k < columns; ++k) {
+            point[k] = (value(candidates, i, k) - ideal[k]) / divisor[k];
+            squared += point[k] * point[k];
+        }
+        const double length = __builtin_sqrt(squared);
+        if (nonnegative && length >= 1e-30 && length <= 1e30) {
+            for (size_t k = 0; k < m; ++k) pointScreen[k] = (float)point[k];
+            const double longest = screen(pointScreen, unitScreen, blocks, stride, m, alongScreen);
+            if (longest >= 0.02 * length) {
+                const int32_t count = screenedFrom(alongScreen, blocks, h, (float)(longest - margin * length), seen);
+                for (int32_t c = 0; c < count; ++c) seenAlong[c] = projection(point, unit, h, m, (size_t)seen[c]);
+                nearestOf(point, length, unit, h, m, seen, seenAlong, count, niche + i, distance + i);
+                continue;
             }
         }
+        // Far from every line, or beyond single precision's range: every
+        // line in double precision.
+        projections(point, unit, h, m, along);
+        nearestOf(point, length, unit, h, m, nullptr, along, (int32_t)h, niche + i, distance + i);
     }
-    calvorinReleaseMemory(unit);
+    calvorinReleaseMemory(block);
     return true;
 }
 

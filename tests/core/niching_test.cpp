@@ -168,6 +168,102 @@ TEST(Niching, EveryStepAsDeapComputesIt) {
     }
 }
 
+// Every line measured, directly: the least distance from the point to its foot
+// on each line, the first on a tie.
+void measureEveryLine(const std::vector<double> &point, const std::vector<std::vector<double>> &reference,
+                      int32_t *niche, double *distance) {
+    *niche = -1;
+    for (size_t j = 0; j < reference.size(); ++j) {
+        double norm = 0;
+        for (double x : reference[j]) norm += x * x;
+        norm = std::sqrt(norm);
+        double along = 0;
+        for (size_t k = 0; k < point.size(); ++k) along += point[k] * (reference[j][k] / norm);
+        double squared = 0;
+        for (size_t k = 0; k < point.size(); ++k) {
+            double gap = along * (reference[j][k] / norm) - point[k];
+            squared += gap * gap;
+        }
+        double d = std::sqrt(squared);
+        if (*niche < 0 || d < *distance) {
+            *niche = static_cast<int32_t>(j);
+            *distance = d;
+        }
+    }
+}
+
+// Association finds the nearest line without measuring every one; it must
+// still give the line and distance that measuring all of them gives, on
+// exact ties (rows between two lines, lines given twice, a row at the ideal
+// point) and where squares overflow.
+TEST(Niching, AssociationAsMeasuringEveryLine) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    for (int32_t columns : {2, 3, 5, 10}) {
+        // Without the last objective in any direction, rows along its axis
+        // are far from every line.
+        for (bool lastMissing : {false, true}) {
+            const int32_t spanned = lastMissing ? columns - 1 : columns;
+            std::vector<std::vector<double>> reference;
+            for (int32_t j = 0; j < 40; ++j) {
+                std::vector<double> z(columns, 0.0);
+                for (int32_t m = 0; m < spanned; ++m) z[m] = std::floor(uniform(random) * 4) / 4;
+                z[j % spanned] += 0.25;
+                reference.push_back(z);
+            }
+            reference.push_back(reference[3]);
+            Rows rows;
+            rows.columns = columns;
+            for (int32_t r = 0; r < 400; ++r) {
+                std::vector<double> f(columns);
+                const std::vector<double> &a = reference[random() % reference.size()];
+                const std::vector<double> &b = reference[random() % reference.size()];
+                double scale = r % 7 == 0 ? 1e200 : 0.5 + uniform(random);
+                double na = 0, nb = 0;
+                for (int32_t m = 0; m < columns; ++m) {
+                    na += a[m] * a[m];
+                    nb += b[m] * b[m];
+                }
+                na = std::sqrt(na);
+                nb = std::sqrt(nb);
+                for (int32_t m = 0; m < columns; ++m) {
+                    switch (r % 5) {
+                        case 0: f[m] = uniform(random) * scale; break;
+                        case 1: f[m] = a[m] * scale; break;
+                        // Halfway between two lines, or nearer one of them by
+                        // less than single precision can tell apart.
+                        case 2:
+                            f[m] = (a[m] / na + b[m] / nb) * scale * (r % 2 ? 1 + uniform(random) * 1e-9 : 1);
+                            break;
+                        case 3: f[m] = a[m] * scale + uniform(random) * 1e-9; break;
+                        default: f[m] = m == columns - 1 ? scale : a[m] * 1e-3; break;
+                    }
+                }
+                rows.rows.push_back(f);
+            }
+            rows.rows.push_back(std::vector<double>(columns, 0.0));
+            rows.settle();
+            NicheCandidates candidates = rows.candidates(0);
+            std::vector<double> ideal(columns, 0.0), divisor(columns, 1.0);
+            std::vector<double> directions = columnMajor(reference, columns);
+            ReferenceSet set = {directions.data(), static_cast<int32_t>(reference.size())};
+            std::vector<int32_t> niche(candidates.count);
+            std::vector<double> distance(candidates.count);
+            ASSERT_TRUE(
+                calvorinAssociate(&candidates, ideal.data(), divisor.data(), &set, niche.data(), distance.data()));
+            for (int32_t i = 0; i < candidates.count; ++i) {
+                SCOPED_TRACE(testing::Message() << columns << " objectives" << (lastMissing ? ", last missing" : "")
+                                                << ", row " << i + 1);
+                int32_t expectedNiche;
+                double expectedDistance = INFINITY;
+                measureEveryLine(rows.rows[i], reference, &expectedNiche, &expectedDistance);
+                EXPECT_EQ(niche[i], expectedNiche);
+                EXPECT_EQ(distance[i], expectedDistance);
+            }
+        }
+    }
+}
+
 // Rows on the unit simplex of two objectives, and three reference lines:
 // (1, 0), (0.5, 0.5) and (0, 1).
 struct Worked {
