@@ -51,6 +51,9 @@ def run(problem, objectives, seed, generations=None):
         creator.create("Individual%d" % objectives, list, fitness=getattr(creator, name))
     individual = getattr(creator, "Individual%d" % objectives)
     random.seed(seed)
+    # selNSGA3's niching draws from numpy's generator: seeded too, so that a
+    # run repeats.
+    numpy.random.seed(seed)
     select = tools.selNSGA3WithMemory(reference, nd="standard")
     population = [individual(random.random() for _ in range(variables)) for _ in range(individuals)]
     for one in population:

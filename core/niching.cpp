@@ -30,18 +30,6 @@ bool finiteRow(const NicheCandidates *c, int32_t i) {
 
 inline double absolute(double x) { return x < 0 ? -x : x; }
 
-// The achievement scalarising function of point p (its objectives stride
-// apart) for objective axis, as DEAP computes it: the others weighted 1e6.
-double achievement(const double *p, size_t stride, const double *ideal, int32_t columns, int32_t axis) {
-    double largest = 0;
-    for (int32_t m = 0; m < columns; ++m) {
-        double term = p[(size_t)m * stride] - ideal[m];
-        if (m != axis) term *= 1e6;
-        if (m == 0 || term > largest) largest = term;
-    }
-    return largest;
-}
-
 // Solves a x = b in place (a: n x n, column-major; x replaces b) by Gaussian
 // elimination with partial pivoting, as LAPACK's dgesv does; false when a
 // pivot is zero.
@@ -117,36 +105,70 @@ extern "C" void calvorinIdealAndWorst(const NicheCandidates *candidates, NicheMe
     }
 }
 
+namespace {
+
+// The achievement scalarising function of point p (its objectives stride
+// apart) for every objective axis, as DEAP computes it: the greatest
+// translated value, the others weighted 1e6. Scaling by 1e6 keeps the order
+// of values, so the others' greatest is the greatest of all or, on its own
+// axis, the second greatest: one pass over the point does for all axes.
+void achievements(const double *p, size_t stride, const double *ideal, int32_t columns, double *translated,
+                  double *score) {
+    double greatest = -__builtin_inf(), second = -__builtin_inf();
+    int32_t at = -1;
+    for (int32_t m = 0; m < columns; ++m) {
+        translated[m] = p[(size_t)m * stride] - ideal[m];
+        if (at < 0 || translated[m] > greatest) {
+            second = greatest;
+            greatest = translated[m];
+            at = m;
+        } else if (translated[m] > second) {
+            second = translated[m];
+        }
+    }
+    for (int32_t axis = 0; axis < columns; ++axis) {
+        const double others = (axis == at ? second : greatest) * 1e6;
+        score[axis] = translated[axis] > others ? translated[axis] : others;
+    }
+}
+
+}  // namespace
+
 extern "C" bool calvorinExtremePoints(const NicheCandidates *candidates, NicheMemory *memory) {
     const int32_t columns = candidates->columns;
     const size_t square = (size_t)columns * columns;
-    // The memory's extremes compete until every objective is decided.
-    double *found = (double *)calvorinAllocateMemory(square * sizeof(double));
+    // Each objective's least achievement so far and where it lies: candidate
+    // i as i, the memory's extreme e as -2 - e, none as -1. The memory's
+    // extremes come after the candidates, so that they win no tie.
+    double *found = (double *)calvorinAllocateMemory((square + 3 * (size_t)columns) * sizeof(double) +
+                                                     (size_t)columns * sizeof(int32_t));
     if (found == nullptr) return false;
-    bool any = true;
-    for (int32_t axis = 0; axis < columns && any; ++axis) {
-        const double *point = nullptr;
-        size_t stride = 0;
-        double least = 0;
-        for (int32_t i = 0; i < candidates->count; ++i) {
-            if (!finiteRow(candidates, i)) continue;
-            double s = achievement(rowOf(candidates, i), (size_t)candidates->rows, memory->ideal, columns, axis);
-            if (point == nullptr || s < least) {
-                point = rowOf(candidates, i);
-                stride = (size_t)candidates->rows;
-                least = s;
+    double *least = found + square;
+    double *translated = least + columns;
+    double *score = translated + columns;
+    int32_t *from = (int32_t *)(score + columns);
+    for (int32_t axis = 0; axis < columns; ++axis) from[axis] = -1;
+    const int32_t extremes = memory->hasExtremes ? columns : 0;
+    for (int32_t i = 0; i < candidates->count + extremes; ++i) {
+        const bool candidate = i < candidates->count;
+        if (candidate && !finiteRow(candidates, i)) continue;
+        if (candidate)
+            achievements(rowOf(candidates, i), (size_t)candidates->rows, memory->ideal, columns, translated, score);
+        else
+            achievements(memory->extremes + (i - candidates->count), (size_t)columns, memory->ideal, columns,
+                         translated, score);
+        for (int32_t axis = 0; axis < columns; ++axis)
+            if (from[axis] == -1 || score[axis] < least[axis]) {
+                least[axis] = score[axis];
+                from[axis] = candidate ? i : -2 - (i - candidates->count);
             }
-        }
-        for (int32_t e = 0; memory->hasExtremes && e < columns; ++e) {
-            double s = achievement(memory->extremes + e, (size_t)columns, memory->ideal, columns, axis);
-            if (point == nullptr || s < least) {
-                point = memory->extremes + e;
-                stride = (size_t)columns;
-                least = s;
-            }
-        }
-        any = point != nullptr;
-        for (int32_t m = 0; any && m < columns; ++m) found[axis + (size_t)m * columns] = point[(size_t)m * stride];
+    }
+    const bool any = columns > 0 && from[0] != -1;
+    for (int32_t axis = 0; any && axis < columns; ++axis) {
+        const bool candidate = from[axis] >= 0;
+        const double *point = candidate ? rowOf(candidates, from[axis]) : memory->extremes + (-2 - from[axis]);
+        const size_t stride = candidate ? (size_t)candidates->rows : (size_t)columns;
+        for (int32_t m = 0; m < columns; ++m) found[axis + (size_t)m * columns] = point[(size_t)m * stride];
     }
     if (any) {
         for (size_t i = 0; i < square; ++i) memory->extremes[i] = found[i];
