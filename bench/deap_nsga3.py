@@ -5,6 +5,10 @@ and DEAP's selNSGA3 timed on given rows.
 usage: deap_nsga3.py run PROBLEM M SEED [GENERATIONS]
            prints the inverted generational distance of the final population
            (GENERATIONS: the paper's unless given)
+       deap_nsga3.py run-once PROBLEM M SEED [GENERATIONS]
+           the same with DEAP's niching made to take each row at most once,
+           as the paper's does (DEAP 1.3.1 draws a niche's member from all
+           of its rows, taken ones included)
        deap_nsga3.py time POPULATION REFERENCE N CALLS
            prints the seconds of one selNSGA3(rows, N, reference) call: the
            median over 7 batches of the mean of CALLS calls (POPULATION and
@@ -26,6 +30,7 @@ import time
 
 import numpy
 from deap import base, benchmarks, creator, tools
+from deap.tools import emo
 
 SETTINGS = {3: ([12], 92, (400, 250)), 5: ([6], 212, (600, 350)), 8: ([3, 2], 156, (750, 500)),
             10: ([3, 2], 276, (1000, 750))}
@@ -36,6 +41,30 @@ def reference_points(objectives, divisions):
     # a half toward the centre.
     layers = [tools.uniform_reference_points(objectives, p, s) for p, s in zip(divisions, (1.0, 0.5))]
     return numpy.concatenate(layers, axis=0)
+
+
+def niching_once(individuals, k, niches, distances, niche_counts):
+    """DEAP's niching, rounds and draws alike, but choosing among the rows not
+    yet taken."""
+    selected = []
+    available = numpy.ones(len(individuals), dtype=bool)
+    while len(selected) < k:
+        open_niches = numpy.zeros(len(niche_counts), dtype=bool)
+        open_niches[numpy.unique(niches[available])] = True
+        fewest = numpy.min(niche_counts[open_niches])
+        visit = numpy.flatnonzero(numpy.logical_and(open_niches, niche_counts == fewest))
+        numpy.random.shuffle(visit)
+        for niche in visit[:k - len(selected)]:
+            members = numpy.flatnonzero(numpy.logical_and(niches == niche, available))
+            numpy.random.shuffle(members)
+            if niche_counts[niche] == 0:
+                taken = members[numpy.argmin(distances[members])]
+            else:
+                taken = members[0]
+            available[taken] = False
+            niche_counts[niche] += 1
+            selected.append(individuals[taken])
+    return selected
 
 
 def run(problem, objectives, seed, generations=None):
@@ -99,7 +128,9 @@ def time_calls(population, reference, survivors, calls):
 
 
 def main():
-    if len(sys.argv) in (5, 6) and sys.argv[1] == "run":
+    if len(sys.argv) in (5, 6) and sys.argv[1] in ("run", "run-once"):
+        if sys.argv[1] == "run-once":
+            emo.niching = niching_once
         generations = int(sys.argv[5]) if len(sys.argv) == 6 else None
         print(repr(float(run(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), generations))))
         return 0

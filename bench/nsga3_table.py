@@ -2,8 +2,15 @@
 """The NSGA-III table of IGD from bench/nsga3_igd.sh's lines, beside the
 paper's (Deb and Jain 2014, Table III: best, median and worst over 20 runs).
 
+Twenty runs leave a median uncertain by more than the gaps between the
+implementations, so beside "ours' median <= DEAP's" stands the one-sided
+Mann-Whitney test of whether ours' runs are worse than DEAP's: the chance of
+so large a lead for DEAP if both came from one distribution (normal
+approximation; under 0.05, ours are worse).
+
 usage: nsga3_table.py IGD_LINES
 """
+import math
 import statistics
 import sys
 
@@ -27,6 +34,16 @@ def summary(values):
     return "%.3e / %.3e / %.3e (%d)" % (min(values), median, max(values), len(values)), median
 
 
+def worse_chance(ours, deap):
+    """One-sided p of the Mann-Whitney U test that ours' values run larger."""
+    if not ours or not deap:
+        return None
+    larger = sum(1.0 if a > b else 0.5 if a == b else 0.0 for a in ours for b in deap)
+    n, m = len(ours), len(deap)
+    spread = math.sqrt(n * m * (n + m + 1) / 12.0)
+    return 0.5 * math.erfc((larger - n * m / 2.0) / spread / math.sqrt(2.0))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write(__doc__)
@@ -38,15 +55,19 @@ def main():
             if len(words) == 5 and words[0] in ("ours", "deap"):
                 runs[(words[0], words[1], int(words[2]), int(words[3]))] = float(words[4])
     print("| problem | M | paper: best / median / worst | ours: best / median / worst (runs) "
-          "| DEAP: best / median / worst (runs) | ours' median in the paper's range | ours' median <= DEAP's |")
-    print("|---|---|---|---|---|---|---|")
+          "| DEAP: best / median / worst (runs) | ours' median in the paper's range | ours' median <= DEAP's "
+          "| p, ours worse than DEAP |")
+    print("|---|---|---|---|---|---|---|---|")
     for (problem, m), paper in PAPER.items():
-        ours, our_median = summary([v for k, v in runs.items() if k[:3] == ("ours", problem, m)])
-        deap, deap_median = summary([v for k, v in runs.items() if k[:3] == ("deap", problem, m)])
+        our_runs = [v for k, v in runs.items() if k[:3] == ("ours", problem, m)]
+        deap_runs = [v for k, v in runs.items() if k[:3] == ("deap", problem, m)]
+        ours, our_median = summary(our_runs)
+        deap, deap_median = summary(deap_runs)
+        chance = worse_chance(our_runs, deap_runs)
         within = "-" if our_median is None else ("yes" if paper[0] <= our_median <= paper[2] else "no")
         better = "-" if our_median is None or deap_median is None else ("yes" if our_median <= deap_median else "no")
-        print("| %s | %d | %.3e / %.3e / %.3e | %s | %s | %s | %s |" % ((problem, m) + paper + (ours, deap, within,
-                                                                                              better)))
+        print("| %s | %d | %.3e / %.3e / %.3e | %s | %s | %s | %s | %s |" %
+              ((problem, m) + paper + (ours, deap, within, better, "-" if chance is None else "%.2f" % chance)))
     return 0
 
 
