@@ -14,10 +14,15 @@
 
 namespace {
 
-inline const double *rowOf(const NicheCandidates *c, int32_t i) { return c->values + (c->considered[i] - 1); }
+// Candidate i's objectives: stride() apart from rowOf(c, i) on.
+inline const double *rowOf(const NicheCandidates *c, int32_t i) {
+    return c->gathered ? c->values + (size_t)i * (size_t)c->columns : c->values + (c->considered[i] - 1);
+}
+
+inline size_t stride(const NicheCandidates *c) { return c->gathered ? 1 : (size_t)c->rows; }
 
 inline double value(const NicheCandidates *c, int32_t i, int32_t m) {
-    return rowOf(c, i)[(size_t)m * (size_t)c->rows];
+    return rowOf(c, i)[(size_t)m * stride(c)];
 }
 
 inline bool finiteValue(double x) { return x - x == 0.0; }
@@ -153,7 +158,7 @@ extern "C" bool calvorinExtremePoints(const NicheCandidates *candidates, NicheMe
         const bool candidate = i < candidates->count;
         if (candidate && !finiteRow(candidates, i)) continue;
         if (candidate)
-            achievements(rowOf(candidates, i), (size_t)candidates->rows, memory->ideal, columns, translated, score);
+            achievements(rowOf(candidates, i), stride(candidates), memory->ideal, columns, translated, score);
         else
             achievements(memory->extremes + (i - candidates->count), (size_t)columns, memory->ideal, columns,
                          translated, score);
@@ -167,8 +172,8 @@ extern "C" bool calvorinExtremePoints(const NicheCandidates *candidates, NicheMe
     for (int32_t axis = 0; any && axis < columns; ++axis) {
         const bool candidate = from[axis] >= 0;
         const double *point = candidate ? rowOf(candidates, from[axis]) : memory->extremes + (-2 - from[axis]);
-        const size_t stride = candidate ? (size_t)candidates->rows : (size_t)columns;
-        for (int32_t m = 0; m < columns; ++m) found[axis + (size_t)m * columns] = point[(size_t)m * stride];
+        const size_t apart = candidate ? stride(candidates) : (size_t)columns;
+        for (int32_t m = 0; m < columns; ++m) found[axis + (size_t)m * columns] = point[(size_t)m * apart];
     }
     if (any) {
         for (size_t i = 0; i < square; ++i) memory->extremes[i] = found[i];
@@ -262,7 +267,9 @@ void projections(const double *point, const double *unit, size_t h, size_t m, do
 typedef float Lanes __attribute__((vector_size(16)));
 typedef int32_t LaneMask __attribute__((vector_size(16)));
 const size_t kLanes = 4;
-const size_t kBlock = 2 * kLanes;  // directions screened together
+// Directions screened together: four independent sums keep the adds from
+// waiting on one another.
+const size_t kBlock = 4 * kLanes;
 
 inline Lanes loadLanes(const float *p) {
     Lanes v;
@@ -282,16 +289,15 @@ float screen(const float *point, const float *unit, size_t blocks, size_t stride
     for (size_t b = 0; b < blocks; ++b) {
         const float *u = unit + b * kBlock;
         const Lanes first = {point[0], point[0], point[0], point[0]};
-        Lanes low = first * loadLanes(u), high = first * loadLanes(u + kLanes);
+        Lanes sum[4];
+        for (size_t q = 0; q < 4; ++q) sum[q] = first * loadLanes(u + q * kLanes);
         for (size_t k = 1; k < m; ++k) {
             const float *uk = u + k * stride;
             const Lanes p = {point[k], point[k], point[k], point[k]};
-            low += p * loadLanes(uk);
-            high += p * loadLanes(uk + kLanes);
+            for (size_t q = 0; q < 4; ++q) sum[q] += p * loadLanes(uk + q * kLanes);
         }
-        __builtin_memcpy(along + b * kBlock, &low, sizeof low);
-        __builtin_memcpy(along + b * kBlock + kLanes, &high, sizeof high);
-        longest = larger(longest, larger(low, high));
+        __builtin_memcpy(along + b * kBlock, sum, sizeof sum);
+        longest = larger(longest, larger(larger(sum[0], sum[1]), larger(sum[2], sum[3])));
     }
     float lanes[kLanes];
     __builtin_memcpy(lanes, &longest, sizeof lanes);
@@ -308,7 +314,8 @@ int32_t screenedFrom(const float *along, size_t blocks, size_t h, float floor, i
     int32_t count = 0;
     for (size_t b = 0; b < blocks; ++b) {
         const float *a = along + b * kBlock;
-        const LaneMask any = (loadLanes(a) >= reach) | (loadLanes(a + kLanes) >= reach);
+        const LaneMask any = (loadLanes(a) >= reach) | (loadLanes(a + kLanes) >= reach) |
+                             (loadLanes(a + 2 * kLanes) >= reach) | (loadLanes(a + 3 * kLanes) >= reach);
         if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
         for (size_t t = 0; t < kBlock; ++t)
             if (a[t] >= floor && b * kBlock + t < h) seen[count++] = (int32_t)(b * kBlock + t);
@@ -484,16 +491,25 @@ extern "C" bool calvorinNicheSurvivors(const NicheCandidates *candidates, const 
                                        double *distance) {
     const int32_t count = candidates->count;
     const int32_t columns = candidates->columns;
-    void *block = calvorinAllocateMemory((size_t)count * (sizeof(int32_t) + sizeof(double)) +
-                                         (size_t)columns * sizeof(double));
+    const size_t m = (size_t)columns;
+    void *block = calvorinAllocateMemory((size_t)count * (sizeof(int32_t) + sizeof(double)) + m * sizeof(double) +
+                                         (size_t)count * m * sizeof(double));
     if (block == nullptr) return false;
     double *lineDistance = (double *)block;
     double *divisor = lineDistance + count;
-    int32_t *niche = (int32_t *)(divisor + columns);
-    calvorinIdealAndWorst(candidates, memory);
-    bool done = calvorinExtremePoints(candidates, memory) && calvorinIntercepts(candidates, memory, divisor);
-    done = done && calvorinAssociate(candidates, memory->ideal, divisor, reference, niche, lineDistance) &&
-           calvorinNiche(candidates, niche, lineDistance, reference->count, pick, draws, picked);
+    double *rows = divisor + columns;
+    int32_t *niche = (int32_t *)(rows + (size_t)count * m);
+    // Each step reads the candidates row by row: gathered once, a row's
+    // objectives lie together instead of a column apart.
+    for (int32_t k = 0; k < columns; ++k)
+        for (int32_t i = 0; i < count; ++i) rows[(size_t)i * m + (size_t)k] = value(candidates, i, k);
+    NicheCandidates gathered = *candidates;
+    gathered.values = rows;
+    gathered.gathered = true;
+    calvorinIdealAndWorst(&gathered, memory);
+    bool done = calvorinExtremePoints(&gathered, memory) && calvorinIntercepts(&gathered, memory, divisor);
+    done = done && calvorinAssociate(&gathered, memory->ideal, divisor, reference, niche, lineDistance) &&
+           calvorinNiche(&gathered, niche, lineDistance, reference->count, pick, draws, picked);
     if (done)
         for (int32_t i = 0; i < count; ++i) distance[candidates->considered[i] - 1] = lineDistance[i];
     calvorinReleaseMemory(block);
@@ -533,7 +549,7 @@ extern "C" SelectOutcome calvorinSelectReference(const double *values, int32_t r
         if (rank[r] <= last + 1) considered[next[rank[r] - 1]++] = r + 1;
     calvorinReleaseFronts(&fronts);
     for (int32_t i = 0; i < cutStart; ++i) chosen[i] = considered[i];
-    const NicheCandidates candidates = {values, rows, columns, considered, count, cutStart};
+    const NicheCandidates candidates = {values, rows, columns, considered, count, cutStart, false};
     const bool done = calvorinNicheSurvivors(&candidates, reference, memory, survivors - cutStart, draws,
                                              chosen + cutStart, distance);
     calvorinReleaseMemory(considered);

@@ -39,7 +39,9 @@ typedef struct NicheMemory {
 
 // The rows NSGA-III chooses among, S_t: considered[0 ... count - 1] are row
 // numbers of values (rows x columns), the whole fronts first and from
-// considered[cutStart] on the cut front.
+// considered[cutStart] on the cut front. When gathered, values instead holds
+// candidate i's objectives at [i * columns + m] (considered still names its
+// row).
 typedef struct NicheCandidates {
     const double *values;
     int32_t rows;
@@ -47,6 +49,7 @@ typedef struct NicheCandidates {
     const int32_t *considered;
     int32_t count;
     int32_t cutStart;
+    bool gathered;
 } NicheCandidates;
 
 // Reference directions: count x columns, one direction a row, none zero.

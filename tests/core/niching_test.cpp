@@ -17,25 +17,27 @@
 
 namespace {
 
-// A population of rows, column-major as the core reads it; every row is
-// considered, in its order.
+// A population of rows, column-major as the core reads it (and gathered,
+// row by row); every row is considered, in its order.
 struct Rows {
     int32_t columns = 0;
     std::vector<std::vector<double>> rows;
-    std::vector<double> values;
+    std::vector<double> values, byRow;
     std::vector<int32_t> considered;
 
     void settle() {
         values.assign(rows.size() * columns, 0);
+        byRow.clear();
         considered.clear();
         for (size_t r = 0; r < rows.size(); ++r) {
             for (int32_t m = 0; m < columns; ++m) values[r + m * rows.size()] = rows[r][m];
+            byRow.insert(byRow.end(), rows[r].begin(), rows[r].end());
             considered.push_back(static_cast<int32_t>(r + 1));
         }
     }
-    NicheCandidates candidates(int32_t cutStart) const {
-        return {values.data(), static_cast<int32_t>(rows.size()), columns, considered.data(),
-                static_cast<int32_t>(rows.size()), cutStart};
+    NicheCandidates candidates(int32_t cutStart, bool gathered = false) const {
+        return {gathered ? byRow.data() : values.data(), static_cast<int32_t>(rows.size()), columns,
+                considered.data(), static_cast<int32_t>(rows.size()), cutStart, gathered};
     }
 };
 
@@ -132,38 +134,42 @@ bool near(double ours, double theirs) { return std::fabs(ours - theirs) <= 1e-9 
 TEST(Niching, EveryStepAsDeapComputesIt) {
     std::vector<DeapCase> cases = readDeapCases();
     ASSERT_GE(cases.size(), 10u);
-    for (const DeapCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int32_t columns = c.rows.columns;
-        NicheCandidates candidates = c.rows.candidates(c.cut);
-        Memory memory(columns);
-        if (c.hasMemory) {
-            memory.ideal = c.memoryIdeal;
-            memory.worst = c.memoryWorst;
-            memory.extremes = columnMajor(c.memoryExtremes, columns);
-            memory.memory = {memory.ideal.data(), memory.worst.data(), memory.extremes.data(), true};
-        }
-        calvorinIdealAndWorst(&candidates, &memory.memory);
-        EXPECT_EQ(memory.ideal, c.ideal);
-        EXPECT_EQ(memory.worst, c.worst);
+    for (bool gathered : {false, true}) {
+        for (const DeapCase &c : cases) {
+            SCOPED_TRACE(c.name + (gathered ? ", gathered" : ""));
+            const int32_t columns = c.rows.columns;
+            NicheCandidates candidates = c.rows.candidates(c.cut, gathered);
+            Memory memory(columns);
+            if (c.hasMemory) {
+                memory.ideal = c.memoryIdeal;
+                memory.worst = c.memoryWorst;
+                memory.extremes = columnMajor(c.memoryExtremes, columns);
+                memory.memory = {memory.ideal.data(), memory.worst.data(), memory.extremes.data(), true};
+            }
+            calvorinIdealAndWorst(&candidates, &memory.memory);
+            EXPECT_EQ(memory.ideal, c.ideal);
+            EXPECT_EQ(memory.worst, c.worst);
 
-        ASSERT_TRUE(calvorinExtremePoints(&candidates, &memory.memory));
-        for (int32_t i = 0; i < columns; ++i)
-            for (int32_t m = 0; m < columns; ++m) EXPECT_EQ(memory.extreme(i, m), c.extremes[i][m]) << i << "," << m;
+            ASSERT_TRUE(calvorinExtremePoints(&candidates, &memory.memory));
+            for (int32_t i = 0; i < columns; ++i)
+                for (int32_t m = 0; m < columns; ++m)
+                    EXPECT_EQ(memory.extreme(i, m), c.extremes[i][m]) << i << "," << m;
 
-        std::vector<double> divisor(columns);
-        ASSERT_TRUE(calvorinIntercepts(&candidates, &memory.memory, divisor.data()));
-        for (int32_t m = 0; m < columns; ++m) EXPECT_TRUE(near(divisor[m], c.divisor[m])) << m << ": " << divisor[m];
+            std::vector<double> divisor(columns);
+            ASSERT_TRUE(calvorinIntercepts(&candidates, &memory.memory, divisor.data()));
+            for (int32_t m = 0; m < columns; ++m)
+                EXPECT_TRUE(near(divisor[m], c.divisor[m])) << m << ": " << divisor[m];
 
-        std::vector<double> directions = columnMajor(c.reference, columns);
-        ReferenceSet reference = {directions.data(), static_cast<int32_t>(c.reference.size())};
-        std::vector<int32_t> niche(candidates.count);
-        std::vector<double> distance(candidates.count);
-        ASSERT_TRUE(calvorinAssociate(&candidates, memory.ideal.data(), divisor.data(), &reference, niche.data(),
-                                      distance.data()));
-        for (int32_t i = 0; i < candidates.count; ++i) {
-            EXPECT_TRUE(near(distance[i], c.distance[i])) << "row " << i + 1 << ": " << distance[i];
-            EXPECT_EQ(niche[i], c.niche[i]) << "row " << i + 1;
+            std::vector<double> directions = columnMajor(c.reference, columns);
+            ReferenceSet reference = {directions.data(), static_cast<int32_t>(c.reference.size())};
+            std::vector<int32_t> niche(candidates.count);
+            std::vector<double> distance(candidates.count);
+            ASSERT_TRUE(calvorinAssociate(&candidates, memory.ideal.data(), divisor.data(), &reference, niche.data(),
+                                          distance.data()));
+            for (int32_t i = 0; i < candidates.count; ++i) {
+                EXPECT_TRUE(near(distance[i], c.distance[i])) << "row " << i + 1 << ": " << distance[i];
+                EXPECT_EQ(niche[i], c.niche[i]) << "row " << i + 1;
+            }
         }
     }
 }
@@ -252,8 +258,8 @@ TEST(Niching, AssociationAsMeasuringEveryLine) {
             ASSERT_TRUE(
                 calvorinAssociate(&candidates, ideal.data(), divisor.data(), &set, niche.data(), distance.data()));
             for (int32_t i = 0; i < candidates.count; ++i) {
-                SCOPED_TRACE(testing::Message() << columns << " objectives" << (lastMissing ? ", last missing" : "")
-                                                << ", row " << i + 1);
+                SCOPED_TRACE(testing::Message()
+                             << columns << " objectives" << (lastMissing ? ", last missing" : "") << ", row " << i + 1);
                 int32_t expectedNiche;
                 double expectedDistance = INFINITY;
                 measureEveryLine(rows.rows[i], reference, &expectedNiche, &expectedDistance);
