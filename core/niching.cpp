@@ -277,10 +277,7 @@ inline Lanes loadLanes(const float *p) {
     return v;
 }
 
-inline Lanes larger(Lanes a, Lanes b) {
-    const LaneMask greater = a > b;
-    return (Lanes)(((LaneMask)a & greater) | ((LaneMask)b & ~greater));
-}
+inline Lanes larger(Lanes a, Lanes b) { return a > b ? a : b; }
 
 // along[j] for every direction j (unit: objective k's values at k * stride,
 // blocks of kBlock directions padded with zeros), and the longest of them.
