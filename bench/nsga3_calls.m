@@ -56,8 +56,12 @@ function F = dtlz2(X, M)
   end
 end
 
-printf('| M | rows | H | calvorin_select, Reference (us) | Calvorin (us) | ratio | DEAP selNSGA3 (us) | DEAP / ours |\n');
-printf('|---|---|---|---|---|---|---|---|\n');
+% Beside the call, where its time goes: the same call with the first
+% direction alone (everything but associating with H directions) and
+% calvorin_select's NSGA-II form on the same rows.
+printf(['| M | rows | H | calvorin_select, Reference (us) | Calvorin (us) | ratio | DEAP selNSGA3 (us) ', ...
+        '| DEAP / ours | one direction (us) | NSGA-II form (us) |\n']);
+printf('|---|---|---|---|---|---|---|---|---|---|\n');
 for c = {3, 12; 5, 6; 8, [3 2]; 10, [3 2]}'
   [M, p] = c{:};
   Z = calvorin_reference_points(M, p);
@@ -66,7 +70,8 @@ for c = {3, 12; 5, 6; 8, [3 2]; 10, [3 2]}'
   rand('twister', 2);
   offspring = calvorin_mutate(calvorin_sbx(X(randperm(N), :), 0, 1, 1, 30), 0, 1, 1 / size(X, 2), 20);
   P = [F; dtlz2(offspring, M)];
-  times = alternating({@() calvorin_select(P, N, 'Reference', Z), @() sort_fronts(P)}, 15, 100);
+  times = alternating({@() calvorin_select(P, N, 'Reference', Z), @() sort_fronts(P), ...
+                       @() calvorin_select(P, N, 'Reference', Z(1, :)), @() calvorin_select(P, N)}, 15, 100);
   ours = times(1);
   sort_only = times(2);
   population = fullfile(scratch, sprintf('dtlz2_%d.txt', M));
@@ -77,6 +82,6 @@ for c = {3, 12; 5, 6; 8, [3 2]; 10, [3 2]}'
                                   fullfile(root, 'bench', 'deap_nsga3.py'), population, reference, N));
   assert(status == 0, text);
   deap = str2double(text);
-  printf('| %d | %d | %d | %.1f | %.1f | %.2f | %.0f | %.0f |\n', M, rows(P), rows(Z), 1e6 * ours, ...
-         1e6 * sort_only, ours / sort_only, 1e6 * deap, deap / ours);
+  printf('| %d | %d | %d | %.1f | %.1f | %.2f | %.0f | %.0f | %.1f | %.1f |\n', M, rows(P), rows(Z), 1e6 * ours, ...
+         1e6 * sort_only, ours / sort_only, 1e6 * deap, deap / ours, 1e6 * times(3), 1e6 * times(4));
 end

@@ -102,10 +102,11 @@ Plane hyperplane(const NicheMemory *memory, int32_t columns, double *work, doubl
 extern "C" void calvorinIdealAndWorst(const NicheCandidates *candidates, NicheMemory *memory) {
     for (int32_t i = 0; i < candidates->count; ++i) {
         if (!finiteRow(candidates, i)) continue;
+        // Selections rather than branches: the compiler makes them min and max.
         for (int32_t m = 0; m < candidates->columns; ++m) {
-            double v = value(candidates, i, m);
-            if (v < memory->ideal[m]) memory->ideal[m] = v;
-            if (v > memory->worst[m]) memory->worst[m] = v;
+            const double v = value(candidates, i, m);
+            memory->ideal[m] = v < memory->ideal[m] ? v : memory->ideal[m];
+            memory->worst[m] = v > memory->worst[m] ? v : memory->worst[m];
         }
     }
 }
@@ -115,25 +116,23 @@ namespace {
 // The achievement scalarising function of point p (its objectives stride
 // apart) for every objective axis, as DEAP computes it: the greatest
 // translated value, the others weighted 1e6. Scaling by 1e6 keeps the order
-// of values, so the others' greatest is the greatest of all or, on its own
-// axis, the second greatest: one pass over the point does for all axes.
+// of values, so the others' greatest, scaled, is what the axis weighs them
+// at: two passes over the point do for all axes.
 void achievements(const double *p, size_t stride, const double *ideal, int32_t columns, double *translated,
                   double *score) {
-    double greatest = -__builtin_inf(), second = -__builtin_inf();
-    int32_t at = -1;
-    for (int32_t m = 0; m < columns; ++m) {
+    // score[m] first holds the greatest translated value after m, then the
+    // greatest before it joins in: no branch on the data.
+    double after = -__builtin_inf();
+    for (int32_t m = columns - 1; m >= 0; --m) {
         translated[m] = p[(size_t)m * stride] - ideal[m];
-        if (at < 0 || translated[m] > greatest) {
-            second = greatest;
-            greatest = translated[m];
-            at = m;
-        } else if (translated[m] > second) {
-            second = translated[m];
-        }
+        score[m] = after;
+        after = translated[m] > after ? translated[m] : after;
     }
+    double before = -__builtin_inf();
     for (int32_t axis = 0; axis < columns; ++axis) {
-        const double others = (axis == at ? second : greatest) * 1e6;
+        const double others = (before > score[axis] ? before : score[axis]) * 1e6;
         score[axis] = translated[axis] > others ? translated[axis] : others;
+        before = translated[axis] > before ? translated[axis] : before;
     }
 }
 
@@ -377,11 +376,10 @@ extern "C" bool calvorinAssociate(const NicheCandidates *candidates, const doubl
         niche[i] = -1;
         distance[i] = __builtin_inf();
         if (!finiteRow(candidates, i)) continue;
+        // Apart, the divisions vectorise; the sum would hold them back.
+        for (int32_t k = 0; k < columns; ++k) point[k] = (value(candidates, i, k) - ideal[k]) / divisor[k];
         double squared = 0;
-        for (int32_t k = 0; k < columns; ++k) {
-            point[k] = (value(candidates, i, k) - ideal[k]) / divisor[k];
-            squared += point[k] * point[k];
-        }
+        for (int32_t k = 0; k < columns; ++k) squared += point[k] * point[k];
         const double length = __builtin_sqrt(squared);
         if (nonnegative && length >= 1e-30 && length <= 1e30) {
             for (size_t k = 0; k < m; ++k) pointScreen[k] = (float)point[k];
