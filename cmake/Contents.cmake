@@ -1,5 +1,5 @@
 # Contents.m for a MATLAB archive: the folder's help summary, whose second
-# line is the one MATLAB's ver reads ("% Version 1.2.0 (R2019b) 26-Dec-2026").
+# line is the one MATLAB's ver reads ("% Version 1.2.1 (R2019b) 26-Dec-2026").
 # The functions and their groups come from the Octave package's INDEX, so
 # that one list names what ships; each function's description is the first
 # line of its help text; the date is CITATION.cff's date-released.
