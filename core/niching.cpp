@@ -14,15 +14,15 @@
 
 namespace {
 
-// Candidate i's objectives: stride() apart from rowOf(c, i) on.
+// Candidate i's objectives: objectiveStride(c) apart from rowOf(c, i) on.
 inline const double *rowOf(const NicheCandidates *c, int32_t i) {
     return c->gathered ? c->values + (size_t)i * (size_t)c->columns : c->values + (c->considered[i] - 1);
 }
 
-inline size_t stride(const NicheCandidates *c) { return c->gathered ? 1 : (size_t)c->rows; }
+inline size_t objectiveStride(const NicheCandidates *c) { return c->gathered ? 1 : (size_t)c->rows; }
 
 inline double value(const NicheCandidates *c, int32_t i, int32_t m) {
-    return rowOf(c, i)[(size_t)m * stride(c)];
+    return rowOf(c, i)[(size_t)m * objectiveStride(c)];
 }
 
 inline bool finiteValue(double x) { return x - x == 0.0; }
@@ -157,7 +157,7 @@ extern "C" bool calvorinExtremePoints(const NicheCandidates *candidates, NicheMe
         const bool candidate = i < candidates->count;
         if (candidate && !finiteRow(candidates, i)) continue;
         if (candidate)
-            achievements(rowOf(candidates, i), stride(candidates), memory->ideal, columns, translated, score);
+            achievements(rowOf(candidates, i), objectiveStride(candidates), memory->ideal, columns, translated, score);
         else
             achievements(memory->extremes + (i - candidates->count), (size_t)columns, memory->ideal, columns,
                          translated, score);
@@ -171,7 +171,7 @@ extern "C" bool calvorinExtremePoints(const NicheCandidates *candidates, NicheMe
     for (int32_t axis = 0; any && axis < columns; ++axis) {
         const bool candidate = from[axis] >= 0;
         const double *point = candidate ? rowOf(candidates, from[axis]) : memory->extremes + (-2 - from[axis]);
-        const size_t apart = candidate ? stride(candidates) : (size_t)columns;
+        const size_t apart = candidate ? objectiveStride(candidates) : (size_t)columns;
         for (int32_t m = 0; m < columns; ++m) found[axis + (size_t)m * columns] = point[(size_t)m * apart];
     }
     if (any) {
@@ -369,8 +369,9 @@ extern "C" bool calvorinAssociate(const NicheCandidates *candidates, const doubl
     // Single-precision projections err by at most (m + 3) 2^-24 |p|: the
     // lines screened within four times that of the longest (twice what is
     // needed) hold every line within rounding of it in double precision,
-    // provided the longest is not near zero. Rows translated by the ideal point are nonnegative, so with
-    // nonnegative directions no projection is negative.
+    // provided the longest is not near zero. Rows translated by the ideal
+    // point are nonnegative, so with nonnegative directions no projection is
+    // negative.
     const double margin = 4.0 * (double)(m + 3) * 5.9604644775390625e-8;
     for (int32_t i = 0; i < candidates->count; ++i) {
         niche[i] = -1;
