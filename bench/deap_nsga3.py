@@ -5,9 +5,9 @@ and DEAP's selNSGA3 timed on given rows.
 usage: deap_nsga3.py run PROBLEM M SEED [GENERATIONS]
            prints the inverted generational distance of the final population
            (GENERATIONS: the paper's unless given)
-       deap_nsga3.py run-once PROBLEM M SEED [GENERATIONS]
-           the same with DEAP's niching made to take each row at most once,
-           as the paper's does (DEAP 1.3.1 draws a niche's member from all
+       deap_nsga3.py run-paper PROBLEM M SEED [GENERATIONS]
+           the same with the paper's niching in place of DEAP's, which takes
+           each row at most once (DEAP 1.3.1 draws a niche's member from all
            of its rows, taken ones included)
        deap_nsga3.py time POPULATION REFERENCE N CALLS
            prints the seconds of one selNSGA3(rows, N, reference) call: the
@@ -43,27 +43,27 @@ def reference_points(objectives, divisions):
     return numpy.concatenate(layers, axis=0)
 
 
-def niching_once(individuals, k, niches, distances, niche_counts):
-    """DEAP's niching, rounds and draws alike, but choosing among the rows not
-    yet taken."""
+def paper_niching(individuals, k, niches, distances, niche_counts):
+    """The paper's niching (Deb and Jain 2014, Algorithm 4), to stand in for
+    DEAP's: each time a niche of fewest members drawn at random, its nearest
+    row taken while it has no member and a random one otherwise, each row at
+    most once; a niche with no row left is closed."""
+    counts = numpy.array(niche_counts)
+    taken = numpy.zeros(len(individuals), dtype=bool)
+    open_niches = numpy.zeros(len(counts), dtype=bool)
+    open_niches[numpy.unique(niches)] = True
     selected = []
-    available = numpy.ones(len(individuals), dtype=bool)
     while len(selected) < k:
-        open_niches = numpy.zeros(len(niche_counts), dtype=bool)
-        open_niches[numpy.unique(niches[available])] = True
-        fewest = numpy.min(niche_counts[open_niches])
-        visit = numpy.flatnonzero(numpy.logical_and(open_niches, niche_counts == fewest))
-        numpy.random.shuffle(visit)
-        for niche in visit[:k - len(selected)]:
-            members = numpy.flatnonzero(numpy.logical_and(niches == niche, available))
-            numpy.random.shuffle(members)
-            if niche_counts[niche] == 0:
-                taken = members[numpy.argmin(distances[members])]
-            else:
-                taken = members[0]
-            available[taken] = False
-            niche_counts[niche] += 1
-            selected.append(individuals[taken])
+        fewest = counts[open_niches].min()
+        niche = numpy.random.choice(numpy.flatnonzero(open_niches & (counts == fewest)))
+        members = numpy.flatnonzero((niches == niche) & ~taken)
+        if len(members) == 0:
+            open_niches[niche] = False
+            continue
+        chosen = members[numpy.argmin(distances[members])] if counts[niche] == 0 else numpy.random.choice(members)
+        taken[chosen] = True
+        counts[niche] += 1
+        selected.append(individuals[chosen])
     return selected
 
 
@@ -128,9 +128,9 @@ def time_calls(population, reference, survivors, calls):
 
 
 def main():
-    if len(sys.argv) in (5, 6) and sys.argv[1] in ("run", "run-once"):
-        if sys.argv[1] == "run-once":
-            emo.niching = niching_once
+    if len(sys.argv) in (5, 6) and sys.argv[1] in ("run", "run-paper"):
+        if sys.argv[1] == "run-paper":
+            emo.niching = paper_niching
         generations = int(sys.argv[5]) if len(sys.argv) == 6 else None
         print(repr(float(run(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), generations))))
         return 0

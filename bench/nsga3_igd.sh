@@ -2,17 +2,18 @@
 # The NSGA-III runs behind the table of IGD: examples/nsga3_dtlz.m (ours) and
 # DEAP's NSGA-III run the same way (bench/deap_nsga3.py), on DTLZ1 and DTLZ2
 # with 3, 5, 8 and 10 objectives in the paper's settings, seeds 1 ... RUNS
-# (DEAP: 1 ... DEAP_RUNS; DEAP with its niching taking each row once, as the
-# paper's does: 1 ... ONCE_RUNS), JOBS runs at a time. ROWS limits the runs to
-# some problems, as "DTLZ2:3 DTLZ2:5". Prints one line a run,
+# (DEAP: 1 ... DEAP_RUNS; DEAP with the paper's niching in place of its own,
+# which takes each row at most once: 1 ... PAPER_RUNS), JOBS runs at a time.
+# ROWS limits the runs to some problems, as "DTLZ2:3 DTLZ2:5". Prints one line
+# a run,
 # "<who> <problem> <M> <seed> <IGD>", which bench/nsga3_table.py reads.
 # Usage, from the source tree after the default build:
-#   bash bench/nsga3_igd.sh [RUNS [DEAP_RUNS [JOBS [ONCE_RUNS [ROWS]]]]] > igd.txt
+#   bash bench/nsga3_igd.sh [RUNS [DEAP_RUNS [JOBS [PAPER_RUNS [ROWS]]]]] > igd.txt
 set -euo pipefail
 runs=${1:-20}
 deap_runs=${2:-20}
 jobs=${3:-4}
-once_runs=${4:-0}
+paper_runs=${4:-0}
 rows=${5:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 python=${CALVORIN_DEAP_PYTHON:-/usr/bin/python3}
@@ -25,7 +26,7 @@ one_run() {
   elif [ "$who" = deap ]; then
     igd=$("$python" "$root/bench/deap_nsga3.py" run "$problem" "$m" "$seed")
   else
-    igd=$("$python" "$root/bench/deap_nsga3.py" run-once "$problem" "$m" "$seed")
+    igd=$("$python" "$root/bench/deap_nsga3.py" run-paper "$problem" "$m" "$seed")
   fi
   echo "$who $problem $m $seed $igd"
 }
@@ -36,7 +37,7 @@ for m in 10 8 5 3; do
   for problem in DTLZ1 DTLZ2; do
     if [ -n "$rows" ] && [[ " $rows " != *" $problem:$m "* ]]; then continue; fi
     for seed in $(seq 1 "$deap_runs"); do echo "deap $problem $m $seed"; done
-    for seed in $(seq 1 "$once_runs"); do echo "deap-once $problem $m $seed"; done
+    for seed in $(seq 1 "$paper_runs"); do echo "deap-paper $problem $m $seed"; done
     for seed in $(seq 1 "$runs"); do echo "ours $problem $m $seed"; done
   done
 done | xargs -P "$jobs" -L 1 bash -c 'one_run "$@"' _

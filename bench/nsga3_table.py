@@ -8,8 +8,8 @@ Mann-Whitney test of whether ours' runs are worse than DEAP's: the chance of
 so large a lead for DEAP if both came from one distribution (normal
 approximation; under 0.05, ours are worse).
 
-When the lines hold runs of DEAP with its niching taking each row once
-("deap-once"), a second table sets the three side by side.
+When the lines hold runs of DEAP with the paper's niching in place of its
+own ("deap-paper"), a second table sets the three side by side.
 
 usage: nsga3_table.py IGD_LINES
 """
@@ -55,7 +55,7 @@ def main():
     with open(sys.argv[1], errors="replace") as source:
         for line in source:
             words = line.replace("\0", "").split()
-            if len(words) == 5 and words[0] in ("ours", "deap", "deap-once"):
+            if len(words) == 5 and words[0] in ("ours", "deap", "deap-paper"):
                 runs[(words[0], words[1], int(words[2]), int(words[3]))] = float(words[4])
     print("| problem | M | paper: best / median / worst | ours: best / median / worst (runs) "
           "| DEAP: best / median / worst (runs) | ours' median in the paper's range | ours' median <= DEAP's "
@@ -71,19 +71,19 @@ def main():
         better = "-" if our_median is None or deap_median is None else ("yes" if our_median <= deap_median else "no")
         print("| %s | %d | %.3e / %.3e / %.3e | %s | %s | %s | %s | %s |" %
               ((problem, m) + paper + (ours, deap, within, better, "-" if chance is None else "%.2f" % chance)))
-    rows = sorted({k[1:3] for k in runs if k[0] == "deap-once"})
+    rows = sorted({k[1:3] for k in runs if k[0] == "deap-paper"})
     if rows:
         print()
-        print("| problem | M | ours: median (runs) | DEAP: median (runs) | DEAP, each row once: median (runs) "
-              "| p, ours worse than DEAP | p, ours worse than DEAP taking each row once "
-              "| p, DEAP taking each row once worse than DEAP |")
+        print("| problem | M | ours: median (runs) | DEAP: median (runs) | DEAP, the paper's niching: median (runs) "
+              "| p, ours worse than DEAP | p, ours worse than DEAP with the paper's niching "
+              "| p, DEAP with the paper's niching worse than DEAP |")
         print("|---|---|---|---|---|---|---|---|")
         for problem, m in rows:
             got = {who: [v for k, v in runs.items() if k[:3] == (who, problem, m)]
-                   for who in ("ours", "deap", "deap-once")}
+                   for who in ("ours", "deap", "deap-paper")}
             medians = ["%.3e (%d)" % (statistics.median(v), len(v)) if v else "-" for v in got.values()]
-            chances = [worse_chance(got["ours"], got["deap"]), worse_chance(got["ours"], got["deap-once"]),
-                       worse_chance(got["deap-once"], got["deap"])]
+            chances = [worse_chance(got["ours"], got["deap"]), worse_chance(got["ours"], got["deap-paper"]),
+                       worse_chance(got["deap-paper"], got["deap"])]
             print("| %s | %d | %s | %s | %s | %s | %s | %s |" % tuple(
                 [problem, m] + medians + ["-" if c is None else "%.2f" % c for c in chances]))
     return 0
