@@ -34,18 +34,13 @@ assert_equal(nfronts, 1, 'the final first front is one front');
 assert_equal(nsga2_zdt1(100, 1, ''), distance, 'a second run with the same seed');
 
 image = fullfile(scratch, 'nsga2_zdt1.png');
-if exist(image, 'file')
-  delete(image);
-end
-report = evalc('nsga2_zdt1(20, 3, image)');
-lines = strsplit(strtrim(report), "\n");
-assert_equal(numel(lines), 4, ['the report: ' report]);
+[lines, picture] = example_report(@() nsga2_zdt1(20, 3, image), image);
+assert_equal(numel(lines), 4, ['the report: ' strjoin(lines, "\n")]);
 assert_equal(lines{1}, 'NSGA-II on ZDT1: 30 variables, 100 individuals, 20 generations, seed 3', 'report line 1');
 assert(~isempty(regexp(lines{2}, '^Final first front: \d+ of 100 individuals$', 'once')), lines{2});
 assert(~isempty(regexp(lines{3}, '^Inverted generational distance to the true front \(1000 points\): \d\.\d{6}$', ...
                        'once')), lines{3});
 assert_equal(lines{4}, ['Drawn into ' image], 'report line 4');
-picture = imread(image);
 assert_equal(size(picture), [480 720 3], 'the picture');
 % The true front in black, the first front in its colour.
 shown = unique(reshape(picture, [], 3), 'rows');

@@ -42,19 +42,14 @@ assert_equal(sortrows(front), sortrows(feasible(fronts{1}, :)), 'the front misse
 assert_equal(nsga2_tnk(50, 1, ''), distance, 'a second run with the same seed');
 
 image = fullfile(scratch, 'nsga2_tnk.png');
-if exist(image, 'file')
-  delete(image);
-end
-report = evalc('nsga2_tnk(20, 3, image)');
-lines = strsplit(strtrim(report), "\n");
-assert_equal(numel(lines), 4, ['the report: ' report]);
+[lines, picture] = example_report(@() nsga2_tnk(20, 3, image), image);
+assert_equal(numel(lines), 4, ['the report: ' strjoin(lines, "\n")]);
 assert_equal(lines{1}, 'NSGA-II on TNK: 2 variables, 2 constraints, 100 individuals, 20 generations, seed 3', ...
              'report line 1');
 assert(~isempty(regexp(lines{2}, '^Final population: \d+ of 100 feasible, first front \d+$', 'once')), lines{2});
 assert(~isempty(regexp(lines{3}, '^Inverted generational distance to the true front \(\d+ points\): \d\.\d{6}$', ...
                        'once')), lines{3});
 assert_equal(lines{4}, ['Drawn into ' image], 'report line 4');
-picture = imread(image);
 assert_equal(size(picture), [480 720 3], 'the picture');
 % The true front in black, the first front in its colour.
 shown = unique(reshape(picture, [], 3), 'rows');

@@ -14,6 +14,7 @@
 addpath(toolbox);
 addpath(examples);
 addpath(mex_folder);
+addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 if ~exist(scratch, 'dir')
   mkdir(scratch);
 end
@@ -36,18 +37,13 @@ assert(all(F1(:) >= 0) && all(sum(F1, 2) >= 0.5 - 1e-12), 'DTLZ1 below its front
 assert(all(F2(:) >= 0) && all(sum(F2 .^ 2, 2) >= 1 - 1e-12), 'DTLZ2 below its front');
 
 image = fullfile(scratch, 'nsga3_dtlz2_3.png');
-if exist(image, 'file')
-  delete(image);
-end
-report = evalc('nsga3_dtlz(''DTLZ2'', 3, 10, 3, image)');
-lines = strsplit(strtrim(report), "\n");
-assert(numel(lines) == 3, ['the report: ' report]);
+[lines, picture] = example_report(@() nsga3_dtlz('DTLZ2', 3, 10, 3, image), image);
+assert(numel(lines) == 3, ['the report: ' strjoin(lines, "\n")]);
 assert(strcmp(lines{1}, ['NSGA-III on DTLZ2: 3 objectives, 12 variables, 92 individuals, 91 reference ' ...
                          'directions, 10 generations, seed 3']), lines{1});
 assert(~isempty(regexp(lines{2}, '^Inverted generational distance to the true front \(91 points\): [0-9.e-]+$', ...
                        'once')), lines{2});
 assert(strcmp(lines{3}, ['Drawn into ' image]), lines{3});
-picture = imread(image);
 assert(isequal(size(picture), [600 720 3]), 'the picture');
 
 try

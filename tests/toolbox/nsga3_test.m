@@ -8,6 +8,7 @@
 [mex_folder, toolbox, scratch, python, deap_script] = argv(){1:5};
 addpath(toolbox);
 addpath(mex_folder);
+addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 assert(~strcmp(python, 'missing'), 'no Python with DEAP was found when this build was configured (Debian: python3-deap)');
 if ~exist(scratch, 'dir')
   mkdir(scratch);
@@ -178,25 +179,8 @@ rand('seed', 3);
 same(calvorin_select(P, 20, 'Violation', -ones(60, 2), 'Reference', Z), free, 'all feasible');
 
 % --- The example in the help text ----------------------------------------------
-lines = strtrim(strsplit(get_help_text('calvorin_select'), "\n", 'CollapseDelimiters', false));
-at = find(strcmp(lines, 'Example (NSGA-III):'), 1);
-assert(~isempty(at), 'the help text has no NSGA-III example');
-block = lines(at + 1:end);
-block = block(1:find([cellfun(@isempty, block), true], 1) - 1);
-stated = strncmp(block, '%', 1);
-claims = regexprep(block(stated), '^%\s*', '');
-names = regexp(strjoin(claims, ' '), '([\w.]+)\s*=', 'tokens');
-names = cellfun(@(t) t{1}, names, 'UniformOutput', false);
+names = check_help_example('calvorin_select', 'Example (NSGA-III):', 1e-12);
 assert(numel(names) >= 4, 'the example states its results');
-evalc(strjoin(block(~stated), "\n"));
-got = cellfun(@eval, names, 'UniformOutput', false);
-claim = struct();
-for c = regexp(strjoin(claims, ', '), '([\w.]+)\s*=\s*(\[[^\]]*\]|[^,]+)', 'tokens')
-  claim.(strrep(c{1}{1}, '.', '_')) = eval(c{1}{2});
-end
-for i = 1:numel(names)
-  same(got{i}, claim.(strrep(names{i}, '.', '_')), ['the example: ' names{i}], 1e-12);
-end
 
 % --- Refusals ------------------------------------------------------------------
 P = [0 4; 2 2; 4 0; 1 4];

@@ -508,19 +508,6 @@ assert_equal(chosen, arrayfun(@(k) find(v == k), (1:10)'), 'chain: chosen');
 
 % --- The examples in each help text --------------------------------------------
 for name = {'calvorin_ranks', 'calvorin_crowding', 'calvorin_select'}
-  lines = strtrim(strsplit(get_help_text(name{1}), "\n", 'CollapseDelimiters', false));
-  at = find(strcmp(lines, 'Example:'), 1);
-  assert(~isempty(at), [name{1} ': the help text has no example']);
-  block = lines(at + 1:end);
-  block = block(1:find([cellfun(@isempty, block), true], 1) - 1);
-  stated = strncmp(block, '%', 1);
-  claims = regexprep(block(stated), '^%\s*', '');
-  assert(~isempty(claims) && any(~stated), [name{1} ': the example states no results']);
-  names = regexp(strjoin(claims, ' '), '(\w+)\s*=', 'tokens');
-  names = unique(cellfun(@(t) t{1}, names, 'UniformOutput', false));
-  evalc(strjoin(block(~stated), "\n"));
-  got = cellfun(@eval, names, 'UniformOutput', false);
-  evalc(strjoin(claims, "\n"));
-  assert_equal(got, cellfun(@eval, names, 'UniformOutput', false), [name{1} ': its example']);
+  check_help_example(name{1});
   assert(~isempty(strfind(evalc(['help ' name{1}]), 'See also')), [name{1} ': help names its neighbours']);
 end
