@@ -43,6 +43,15 @@ def reference_points(objectives, divisions):
     return numpy.concatenate(layers, axis=0)
 
 
+def individual_class(objectives):
+    """DEAP's individual of that many objectives, all minimised."""
+    name = "FitnessMin%d" % objectives
+    if not hasattr(creator, name):
+        creator.create(name, base.Fitness, weights=(-1.0,) * objectives)
+        creator.create("Individual%d" % objectives, list, fitness=getattr(creator, name))
+    return getattr(creator, "Individual%d" % objectives)
+
+
 def paper_niching(individuals, k, niches, distances, niche_counts):
     """The paper's niching (Deb and Jain 2014, Algorithm 4), to stand in for
     DEAP's: each time a niche of fewest members drawn at random, its nearest
@@ -74,11 +83,7 @@ def run(problem, objectives, seed, generations=None):
     variables = objectives + (4 if problem == "DTLZ1" else 9)
     reference = reference_points(objectives, divisions)
     evaluate = benchmarks.dtlz1 if problem == "DTLZ1" else benchmarks.dtlz2
-    name = "FitnessMin%d" % objectives
-    if not hasattr(creator, name):
-        creator.create(name, base.Fitness, weights=(-1.0,) * objectives)
-        creator.create("Individual%d" % objectives, list, fitness=getattr(creator, name))
-    individual = getattr(creator, "Individual%d" % objectives)
+    individual = individual_class(objectives)
     random.seed(seed)
     # selNSGA3's niching draws from numpy's generator: seeded too, so that a
     # run repeats.
@@ -109,10 +114,7 @@ def time_calls(population, reference, survivors, calls):
     values = numpy.loadtxt(population, ndmin=2)
     reference = numpy.loadtxt(reference, ndmin=2)
     objectives = values.shape[1]
-    name = "FitnessMin%d" % objectives
-    creator.create(name, base.Fitness, weights=(-1.0,) * objectives)
-    creator.create("Individual%d" % objectives, list, fitness=getattr(creator, name))
-    individual = getattr(creator, "Individual%d" % objectives)
+    individual = individual_class(objectives)
     rows = []
     for row in values:
         one = individual([0])

@@ -18,8 +18,10 @@ considers; 0 and inf for the others), and the memory selNSGA3 returns:
 import sys
 
 import numpy
-from deap import base, creator, tools
+from deap import tools
 from deap.tools import emo
+
+import deap_rows
 
 
 def read_populations(path):
@@ -59,17 +61,8 @@ def main():
         return 2
     lines = []
     for index, (columns, survivors, values, reference, previous) in enumerate(read_populations(sys.argv[1]), 1):
-        name = "FitnessMin%d" % columns
-        if not hasattr(creator, name):
-            creator.create(name, base.Fitness, weights=(-1.0,) * columns)
-            creator.create("Individual%d" % columns, list, fitness=getattr(creator, name))
-        individual = getattr(creator, "Individual%d" % columns)
-        population = []
-        for r, row in enumerate(values):
-            # Each individual holds its own row number.
-            one = individual([r + 1])
-            one.fitness.values = tuple(row)
-            population.append(one)
+        # Each individual holds its own row number.
+        population = deap_rows.individuals(values, columns)
         rows = len(population)
         rank = [0] * rows
         for k, front in enumerate(tools.sortNondominated(population, rows), 1):

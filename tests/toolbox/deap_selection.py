@@ -14,8 +14,10 @@ did not reach). Row numbers are 1-based.
 
 import sys
 
-from deap import base, creator, tools
+from deap import tools
 from deap.tools.emo import assignCrowdingDist
+
+import deap_rows
 
 
 def read_populations(path):
@@ -38,17 +40,8 @@ def main():
         return 2
     lines = []
     for index, (columns, survivors, values) in enumerate(read_populations(sys.argv[1]), 1):
-        name = "FitnessMin%d" % columns
-        if not hasattr(creator, name):
-            creator.create(name, base.Fitness, weights=(-1.0,) * columns)
-            creator.create("Individual%d" % columns, list, fitness=getattr(creator, name))
-        individual = getattr(creator, "Individual%d" % columns)
-        population = []
-        for r, row in enumerate(values):
-            # Each individual holds its own row number.
-            one = individual([r + 1])
-            one.fitness.values = tuple(row)
-            population.append(one)
+        # Each individual holds its own row number.
+        population = deap_rows.individuals(values, columns)
         rank = [0] * len(population)
         crowding = [0.0] * len(population)
         for k, front in enumerate(tools.sortNondominated(population, len(population)), 1):
