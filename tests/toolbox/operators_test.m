@@ -12,6 +12,16 @@ addpath(mex_folder);
 addpath(examples);
 addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 
+% The spread of one child in Deb's crossover, bounded on its side by beta.
+function betaq = reference_spread(beta, r, eta)
+  alpha = 2 - beta ^ -(eta + 1);
+  if r <= 1 / alpha
+    betaq = (r * alpha) ^ (1 / (eta + 1));
+  else
+    betaq = (1 / (2 - r * alpha)) ^ (1 / (eta + 1));
+  end
+end
+
 % Deb's simulated binary crossover, one pair and one variable at a time,
 % with the random numbers calvorin_sbx draws, in the order it draws them.
 function children = reference_sbx(parents, lb, ub, probability, eta, seed)
@@ -32,22 +42,8 @@ function children = reference_sbx(parents, lb, ub, probability, eta, seed)
         continue;
       end
       [y1, y2, yl, yu, r] = deal(min(p1, p2), max(p1, p2), lb(j), ub(j), random(k, j));
-      beta = 1 + 2 * (y1 - yl) / (y2 - y1);
-      alpha = 2 - beta ^ -(eta + 1);
-      if r <= 1 / alpha
-        betaq = (r * alpha) ^ (1 / (eta + 1));
-      else
-        betaq = (1 / (2 - r * alpha)) ^ (1 / (eta + 1));
-      end
-      c1 = 0.5 * ((y1 + y2) - betaq * (y2 - y1));
-      beta = 1 + 2 * (yu - y2) / (y2 - y1);
-      alpha = 2 - beta ^ -(eta + 1);
-      if r <= 1 / alpha
-        betaq = (r * alpha) ^ (1 / (eta + 1));
-      else
-        betaq = (1 / (2 - r * alpha)) ^ (1 / (eta + 1));
-      end
-      c2 = 0.5 * ((y1 + y2) + betaq * (y2 - y1));
+      c1 = 0.5 * ((y1 + y2) - reference_spread(1 + 2 * (y1 - yl) / (y2 - y1), r, eta) * (y2 - y1));
+      c2 = 0.5 * ((y1 + y2) + reference_spread(1 + 2 * (yu - y2) / (y2 - y1), r, eta) * (y2 - y1));
       [c1, c2] = deal(min(max(c1, yl), yu), min(max(c2, yl), yu));
       if swapped(k, j) <= 0.5
         [c1, c2] = deal(c2, c1);
