@@ -1,6 +1,5 @@
 #include "reference.h"
 
-#include "hostmemory.h"
 #include "memory.h"
 #include "niching.h"
 
@@ -187,15 +186,6 @@ mxArray *memoryStruct(const NicheMemory *memory, int32_t columns) {
     return result;
 }
 
-void release(int32_t *chosen, int32_t *rank, double *distance, double *state, mxArray *drawn) {
-    mxDestroyArray(drawn);
-    calvorinReleaseMemory(chosen);
-    calvorinReleaseMemory(rank);
-    calvorinReleaseMemory(distance);
-    calvorinReleaseMemory(state);
-    closeHostMemory();
-}
-
 }  // namespace
 
 bool isOptionName(const mxArray *array, const char *name) {
@@ -243,39 +233,28 @@ void selectReference(int outputCount, mxArray *outputs[], int inputCount, const 
     const double *draws = nullptr;
     if (!drawUniform(survivors, &drawn, &draws)) return;
 
-    // As calvorin_select's NSGA-II form: the core writes the distances
-    // straight into D when it is asked for, and a failure leaves nothing.
-    mxArray *distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
-    openHostMemory();
-    const size_t m = (size_t)columns;
-    int32_t *chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
-    int32_t *rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)rows * sizeof(int32_t)));
-    double *distanceBlock = distanceOutput != nullptr
-                                ? nullptr
-                                : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
-    double *distance = distanceOutput != nullptr ? mxGetPr(distanceOutput) : distanceBlock;
+    Choice choice;
+    const bool opened = openChoice(outputCount, rows, survivors, &choice);
     // The memory the core updates: the given one, or a fresh one.
+    const size_t m = (size_t)columns;
     double *state = static_cast<double *>(calvorinAllocateMemory((2 * m + m * m) * sizeof(double)));
     SelectOutcome outcome = SELECT_OUT_OF_MEMORY;
     NicheMemory memory = {state, state + m, state + 2 * m, extremes != nullptr};
-    if (chosen != nullptr && rank != nullptr && (distance != nullptr || rows == 0) && state != nullptr) {
+    if (opened && state != nullptr) {
         for (size_t i = 0; i < m; ++i) {
             memory.ideal[i] = ideal != nullptr ? ideal[i] : __builtin_inf();
             memory.worst[i] = worst != nullptr ? worst[i] : -__builtin_inf();
         }
         for (size_t i = 0; extremes != nullptr && i < m * m; ++i) memory.extremes[i] = extremes[i];
         outcome = calvorinSelectReference(population.values, rows, columns, violation, constraints, survivors,
-                                          &reference, &memory, draws, chosen, rank, distance);
+                                          &reference, &memory, draws, choice.chosen, choice.rank, choice.distance);
     }
-    if (outcome != SELECT_DONE) {
-        mxDestroyArray(distanceOutput);
-        release(chosen, rank, distanceBlock, state, drawn);
-        refuseSelection(outcome);
-        return;
+    if (outcome == SELECT_DONE) {
+        deliverChoice(&choice, outputCount, outputs, rows, survivors);
+        if (outputCount >= 4) outputs[3] = memoryStruct(&memory, columns);
     }
-    outputs[0] = doubleColumn(chosen, survivors);
-    if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
-    if (distanceOutput != nullptr) outputs[2] = distanceOutput;
-    if (outputCount >= 4) outputs[3] = memoryStruct(&memory, columns);
-    release(chosen, rank, distanceBlock, state, drawn);
+    mxDestroyArray(drawn);
+    calvorinReleaseMemory(state);
+    closeChoice(&choice);
+    if (outcome != SELECT_DONE) refuseSelection(outcome);
 }

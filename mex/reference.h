@@ -24,4 +24,22 @@ bool readConstraints(const mxArray *array, int32_t rows, const double **violatio
 // The refusal of a choice the core did not make (outcome not SELECT_DONE).
 void refuseSelection(SelectOutcome outcome);
 
+// The outputs of a choice while the core makes it: D first, when it is asked
+// for (the core writes the distances straight into it), then, in host memory
+// that openChoice opens, CHOSEN, RANK and the distances' own block when D is
+// not asked for. openChoice is false when an allocation failed; closeChoice
+// releases what is left (D too, unless deliverChoice handed it over) and
+// closes the host memory.
+typedef struct Choice {
+    mxArray *distanceOutput;
+    int32_t *chosen;
+    int32_t *rank;
+    double *distanceBlock;
+    double *distance;
+} Choice;
+bool openChoice(int outputCount, int32_t rows, int32_t survivors, Choice *choice);
+// CHOSEN, RANK and D, as many as asked for, into outputs.
+void deliverChoice(Choice *choice, int outputCount, mxArray *outputs[], int32_t rows, int32_t survivors);
+void closeChoice(Choice *choice);
+
 #endif

@@ -44,14 +44,6 @@ int64_t firstNaN(const double *values, size_t count) {
     return -1;
 }
 
-// Gives back the blocks of the choice and closes the host memory.
-void release(int32_t *chosen, int32_t *rank, double *distance) {
-    calvorinReleaseMemory(chosen);
-    calvorinReleaseMemory(rank);
-    calvorinReleaseMemory(distance);
-    closeHostMemory();
-}
-
 }  // namespace
 
 bool readSurvivorCount(const mxArray *array, int32_t rows, int32_t *survivors) {
@@ -68,6 +60,35 @@ void refuseSelection(SelectOutcome outcome) {
     } else {
         refuseMemory(&selection);
     }
+}
+
+bool openChoice(int outputCount, int32_t rows, int32_t survivors, Choice *choice) {
+    // D before the host memory opens: a host that ends the call on a failed
+    // allocation then leaves nothing of ours open.
+    choice->distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
+    openHostMemory();
+    choice->chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
+    choice->rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)rows * sizeof(int32_t)));
+    choice->distanceBlock = choice->distanceOutput != nullptr
+                                ? nullptr
+                                : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
+    choice->distance = choice->distanceOutput != nullptr ? mxGetPr(choice->distanceOutput) : choice->distanceBlock;
+    return choice->chosen != nullptr && choice->rank != nullptr && (choice->distance != nullptr || rows == 0);
+}
+
+void deliverChoice(Choice *choice, int outputCount, mxArray *outputs[], int32_t rows, int32_t survivors) {
+    outputs[0] = doubleColumn(choice->chosen, survivors);
+    if (outputCount >= 2) outputs[1] = doubleColumn(choice->rank, rows);
+    if (choice->distanceOutput != nullptr) outputs[2] = choice->distanceOutput;
+    choice->distanceOutput = nullptr;
+}
+
+void closeChoice(Choice *choice) {
+    if (choice->distanceOutput != nullptr) mxDestroyArray(choice->distanceOutput);
+    calvorinReleaseMemory(choice->chosen);
+    calvorinReleaseMemory(choice->rank);
+    calvorinReleaseMemory(choice->distanceBlock);
+    closeHostMemory();
 }
 
 bool readConstraints(const mxArray *array, int32_t rows, const double **violation, int32_t *constraints) {
@@ -122,29 +143,13 @@ extern "C" CALVORIN_EXPORT void mexFunction(int outputCount, mxArray *outputs[],
         if (!readConstraints(inputs[3], rows, &violation, &constraints)) return;
     }
 
-    // The core writes the distances straight into D when it is asked for; a
-    // failure leaves nothing of it.
-    mxArray *distanceOutput = outputCount >= 3 ? mxCreateDoubleMatrix((mwSize)(int64_t)rows, 1, mxREAL) : nullptr;
-    openHostMemory();
-    int32_t *chosen = static_cast<int32_t *>(calvorinAllocateMemory((size_t)survivors * sizeof(int32_t)));
-    int32_t *rank = static_cast<int32_t *>(calvorinAllocateMemory((size_t)rows * sizeof(int32_t)));
-    double *distanceBlock = distanceOutput != nullptr
-                                ? nullptr
-                                : static_cast<double *>(calvorinAllocateMemory((size_t)rows * sizeof(double)));
-    double *distance = distanceOutput != nullptr ? mxGetPr(distanceOutput) : distanceBlock;
+    Choice choice;
     SelectOutcome outcome = SELECT_OUT_OF_MEMORY;
-    if (chosen != nullptr && rank != nullptr && (distance != nullptr || rows == 0)) {
+    if (openChoice(outputCount, rows, survivors, &choice)) {
         outcome = calvorinSelect(population.values, rows, population.columns, violation, constraints, survivors,
-                                 chosen, rank, distance);
+                                 choice.chosen, choice.rank, choice.distance);
     }
-    if (outcome != SELECT_DONE) {
-        if (distanceOutput != nullptr) mxDestroyArray(distanceOutput);
-        release(chosen, rank, distanceBlock);
-        refuseSelection(outcome);
-        return;
-    }
-    outputs[0] = doubleColumn(chosen, survivors);
-    if (outputCount >= 2) outputs[1] = doubleColumn(rank, rows);
-    if (distanceOutput != nullptr) outputs[2] = distanceOutput;
-    release(chosen, rank, distanceBlock);
+    if (outcome == SELECT_DONE) deliverChoice(&choice, outputCount, outputs, rows, survivors);
+    closeChoice(&choice);
+    if (outcome != SELECT_DONE) refuseSelection(outcome);
 }
