@@ -6,19 +6,10 @@
 [tarball, examples, scratch] = argv(){1:3};
 addpath(fullfile(fileparts(fileparts(mfilename('fullpath'))), 'mex', 'octave'));
 
-confirm_recursive_rmdir(false);
-if exist(scratch, 'dir')
-  rmdir(scratch, 's');
-end
-prefix = fullfile(scratch, 'prefix');
-mkdir(prefix);
+prefix = private_packages(scratch);
 if ~isempty(getenv('TMPDIR'))
   mkdir(getenv('TMPDIR'));
 end
-% The package lists of this machine and user are neither read nor written.
-pkg('prefix', prefix, prefix);
-pkg('local_list', fullfile(prefix, 'octave_packages'));
-pkg('global_list', fullfile(scratch, 'global_packages'));
 pkg('install', '-local', tarball);
 pkg('load', 'calvorin');
 

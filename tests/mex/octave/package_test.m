@@ -14,19 +14,10 @@ addpath(fileparts(mfilename('fullpath')));
 
 [status, ~] = system('make --version');
 assert(status == 0, 'pkg install runs make, which is not installed (Debian: apt-get install make)');
-confirm_recursive_rmdir(false);
-if exist(scratch, 'dir')
-  rmdir(scratch, 's');
-end
-prefix = fullfile(scratch, 'prefix');
-mkdir(prefix);
+prefix = private_packages(scratch);
 % pkg unpacks, and mkoctfile compiles, in the temporary folder.
 assert(any(getenv('TMPDIR') == ' '), 'TMPDIR must name a folder whose name holds a blank');
 mkdir(getenv('TMPDIR'));
-% The package lists of this machine and user are neither read nor written.
-pkg('prefix', prefix, prefix);
-pkg('local_list', fullfile(prefix, 'octave_packages'));
-pkg('global_list', fullfile(scratch, 'global_packages'));
 
 function names = installed()
   names = cellfun(@(description) description.name, pkg('list'), 'UniformOutput', false);
